@@ -1,0 +1,125 @@
+// The director owns the running scene, the scene stack, transitions, the view and time.
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/node.h"
+#include "engine/core/ref.h"
+#include "engine/input/dispatcher.h"
+
+namespace engine {
+
+class Renderer;
+
+enum class TransitionKind { none, page_forward, page_backward, fade, slide_in_right };
+const char* transition_name(TransitionKind k);
+
+// The view: a title, the design resolution (stretched to the window, exact fit) and the
+// window size in points. With the exact-fit policy the window size in points is the design size.
+struct View {
+    std::string title = "Shaadi Saga";
+    Size design_size{768, 1024};
+    Size frame_size{768, 1024};  // the platform window in pixels
+    bool exists = false;
+};
+
+struct ActiveTransition {
+    TransitionKind kind = TransitionKind::none;
+    float duration = 0;
+    float elapsed = 0;
+    RefPtr<Scene> in, out;
+    float progress() const { return duration > 0 ? std::min(1.0f, elapsed / duration) : 1.0f; }
+};
+
+class Director {
+public:
+    static Director& instance();
+
+    // ---- view and frame loop ------------------------------------------------
+    View& view() { return view_; }
+    // Window size in points (the design size under exact fit).
+    Size win_size() const { return view_.design_size; }
+    void set_animation_interval(double seconds) { interval_ = seconds; }
+    double animation_interval() const { return interval_; }
+    void set_display_stats(bool on) { stats_ = on; }
+    // The frame loop stops while the app is in the background.
+    void stop_animation() { animating_ = false; }
+    void start_animation() { animating_ = true; }
+    bool animating() const { return animating_; }
+
+    // ---- scenes ----------------------------------------------------------------
+    void run_with_scene(Scene* s);
+    void replace_scene(Scene* s, TransitionKind kind = TransitionKind::none, float duration = 0);
+    void push_scene(Scene* s, TransitionKind kind = TransitionKind::none, float duration = 0);
+    void pop_scene();
+    // The scene being shown, or being transitioned to.
+    Scene* running_scene() const;
+    const ActiveTransition* transition() const { return transition_.in ? &transition_ : nullptr; }
+    std::size_t stack_depth() const { return stack_.size(); }
+
+    // Stops the engine; the backend then exits the process with this status.
+    void end(int status = 0);
+    bool ended() const { return ended_; }
+    int exit_status() const { return exit_status_; }
+
+    // ---- time ---------------------------------------------------------------------
+    // Advances actions, timers, per-frame updates and transitions, in that order.
+    void tick(float dt);
+    double time() const { return time_; }
+    std::uint64_t frames() const { return frames_; }
+
+    // Draws the current frame (the transition when one runs).
+    void render(Renderer& r);
+    // The backend hooks a transition renderer in; without one, only the incoming scene is drawn.
+    using TransitionPainter = std::function<void(Renderer&, const ActiveTransition&)>;
+    void set_transition_painter(TransitionPainter p) { painter_ = std::move(p); }
+
+    EventDispatcher& dispatcher() { return dispatcher_; }
+
+    // Called after a scene has been dropped for good (replaced or popped), once its nodes
+    // are freed: the texture cache releases what no node uses any more.
+    void add_scene_gone_hook(std::function<void()> fn) { scene_gone_hooks_.push_back(std::move(fn)); }
+
+    // Work to run on the main thread at the start of the next tick (host callbacks).
+    void post(std::function<void()> fn);
+
+    // Drops every scene and listener and resets time: a fresh engine for the next test.
+    void reset();
+
+private:
+    Director() = default;
+    void set_running(Scene* s, const char* how, TransitionKind kind, float duration);
+    void finish_transition();
+    void collect_work(Node* n);
+
+    View view_;
+    double interval_ = 1.0 / 60;
+    bool stats_ = false;
+    bool animating_ = true;
+
+    RefPtr<Scene> running_;
+    std::vector<RefPtr<Scene>> stack_;  // scenes paused under pushed ones, bottom first
+    ActiveTransition transition_;
+    bool pop_pending_ = false;
+
+    bool ended_ = false;
+    int exit_status_ = 0;
+    double time_ = 0;
+    std::uint64_t frames_ = 0;
+
+    EventDispatcher dispatcher_;
+    TransitionPainter painter_;
+    std::vector<std::function<void()>> scene_gone_hooks_;
+    std::vector<RefPtr<Node>> work_;
+    std::vector<std::function<void()>> posted_;
+    std::vector<std::function<void()>> posted_swap_;
+    std::mutex posted_mutex_;
+};
+
+inline Director& director() { return Director::instance(); }
+
+}  // namespace engine

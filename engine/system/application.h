@@ -1,0 +1,20 @@
+// The application object the backends drive through its lifecycle.
+#pragma once
+
+namespace engine {
+
+struct SurfaceAttributes {
+    int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8, samples = 0;
+};
+
+class Application {
+public:
+    virtual ~Application() = default;
+    virtual SurfaceAttributes surface_attributes() { return {}; }
+    // Builds the first scene; false stops the program.
+    virtual bool did_finish_launching() = 0;
+    virtual void did_enter_background() {}
+    virtual void will_enter_foreground() {}
+};
+
+}  // namespace engine

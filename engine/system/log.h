@@ -1,0 +1,14 @@
+// The development log: stderr and the trace.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// printf-style; a line is written to stderr (unless quiet) and to the trace as a "log" event.
+void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void log_line(const std::string& text);
+// Tests and the monkey silence stderr; the trace still records every line.
+void set_log_quiet(bool quiet);
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs; sourced by play.sh and test.sh.
+# As root it installs them; otherwise it prints the one command to run and stops.
+saga_need_packages() {
+    local pkgs=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+                libsdl2-dev libsdl2-mixer-dev libstb-dev libpugixml-dev libpixman-1-dev
+                xvfb xauth openjdk-17-jdk-headless "$@")
+    local missing=()
+    for p in "${pkgs[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "Installing: ${missing[*]}"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq && apt-get install -y -qq "${missing[@]}" >/dev/null || {
+            echo "apt-get install failed" >&2; return 1; }
+    else
+        echo "Missing packages. Run:"
+        echo "  sudo apt-get install ${missing[*]}"
+        return 1
+    fi
+}
