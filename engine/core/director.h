@@ -53,6 +53,8 @@ public:
 
     // ---- scenes ----------------------------------------------------------------
     void run_with_scene(Scene* s);
+    // Scene changes take effect at the next frame boundary, so a handler of the old scene
+    // always finishes running on a live scene.
     void replace_scene(Scene* s, TransitionKind kind = TransitionKind::none, float duration = 0);
     void push_scene(Scene* s, TransitionKind kind = TransitionKind::none, float duration = 0);
     void pop_scene();
@@ -92,9 +94,17 @@ public:
 
 private:
     Director() = default;
-    void set_running(Scene* s, const char* how, TransitionKind kind, float duration);
+    struct Pending {
+        enum What { replace, push, pop } what;
+        RefPtr<Scene> scene;
+        TransitionKind kind;
+        float duration;
+    };
+    void apply_pending();
+    void drop(const RefPtr<Scene>& s);
     void finish_transition();
     void collect_work(Node* n);
+    void release_dead();
 
     View view_;
     double interval_ = 1.0 / 60;
@@ -104,7 +114,9 @@ private:
     RefPtr<Scene> running_;
     std::vector<RefPtr<Scene>> stack_;  // scenes paused under pushed ones, bottom first
     ActiveTransition transition_;
-    bool pop_pending_ = false;
+    bool transition_keeps_out_ = false;
+    std::vector<Pending> pending_;
+    std::vector<RefPtr<Scene>> graveyard_;
 
     bool ended_ = false;
     int exit_status_ = 0;
@@ -116,10 +128,11 @@ private:
     std::vector<std::function<void()>> scene_gone_hooks_;
     std::vector<RefPtr<Node>> work_;
     std::vector<std::function<void()>> posted_;
-    std::vector<std::function<void()>> posted_swap_;
     std::mutex posted_mutex_;
 };
 
 inline Director& director() { return Director::instance(); }
+// The class name the trace uses for a scene.
+std::string scene_class_name(const Scene* s);
 
 }  // namespace engine

@@ -128,6 +128,8 @@ public:
     void stop_action_by_tag(int tag);
     Action* action_by_tag(int tag) const;
     std::size_t running_action_count() const;
+    // Changes whenever all actions are stopped, so composites notice mid-step.
+    std::uint64_t action_epoch() const { return action_epoch_; }
 
     // ---- timers ---------------------------------------------------------------
     // One-shot timer by key; scheduling an existing key replaces it.
@@ -190,9 +192,13 @@ private:
         double delay;
         double elapsed;
         std::function<void()> fn;
+        bool dead;
     };
     std::vector<Timer> timers_;
     bool update_scheduled_ = false;
+    bool stepping_actions_ = false;
+    std::uint64_t action_epoch_ = 0;
+    bool stepping_timers_ = false;
 };
 
 // A node covering the window, placed at the origin and scaled about its centre.

@@ -49,12 +49,14 @@ struct TouchListener {
     std::function<void(Touch&, Event&)> on_cancelled;
     bool swallow = false;
     bool enabled = true;
+    bool registered = false;  // kept by the dispatcher
 };
 
 struct KeyListener {
     std::function<void(KeyCode, Event&)> on_pressed;
     std::function<void(KeyCode, Event&)> on_released;
     bool enabled = true;
+    bool registered = false;  // kept by the dispatcher
 };
 
 class EventDispatcher {

@@ -15,6 +15,9 @@ public:
     virtual bool did_finish_launching() = 0;
     virtual void did_enter_background() {}
     virtual void will_enter_foreground() {}
+    // Called before the game is launched again inside the same process (the monkey does
+    // this when the game ends itself), so process-wide state starts as in a new process.
+    virtual void reset_process_state() {}
 };
 
 }  // namespace engine

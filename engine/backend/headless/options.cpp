@@ -1,0 +1,88 @@
+#include "engine/backend/headless/options.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace engine {
+
+const char* usage_text() {
+    return "Usage: shaadi-saga [options]\n"
+           "  --headless          run without a window (fixed 1/60 s ticks, no display needed)\n"
+           "  --seconds S         run S seconds of game time, then exit\n"
+           "  --script FILE       play a script of touches, waits, back keys and screenshots\n"
+           "  --trace FILE        write the event trace (one JSON object a line)\n"
+           "  --store FILE        the settings store file (default: $XDG_DATA_HOME/shaadi-saga/store.txt)\n"
+           "  --assets DIR        look up images, particles and sounds in DIR before the placeholder pack\n"
+           "  --seed N            seed of the shared random generator\n"
+           "  --screenshot FILE   save the last frame as PNG at exit\n"
+           "  --dump-store        print every store key as key=value, sorted, at exit\n"
+           "  --monkey N          send N random touches, drags, holds and back keys, then report\n"
+           "  --host-video MODE   how the simulated rewarded video ends: complete, close or never\n"
+           "  --help              show this help\n";
+}
+
+namespace {
+bool parse_double(const char* s, double& out) {
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(s, &end);
+    return end != s && *end == 0 && errno == 0;
+}
+bool parse_long(const char* s, long long& out) {
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtoll(s, &end, 10);
+    return end != s && *end == 0 && errno == 0;
+}
+}  // namespace
+
+std::optional<std::string> parse_options(int argc, char** argv, RunOptions& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) return nullptr;
+            (void)what;
+            return argv[++i];
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--dump-store") {
+            o.dump_store = true;
+        } else if (a == "--seconds") {
+            const char* v = value("seconds");
+            if (!v || !parse_double(v, o.seconds) || o.seconds < 0) return "--seconds needs a number of seconds >= 0";
+        } else if (a == "--seed") {
+            const char* v = value("seed");
+            long long n = 0;
+            if (!v || !parse_long(v, n) || n < 0) return "--seed needs a whole number >= 0";
+            o.seed = static_cast<std::uint64_t>(n);
+            o.seed_given = true;
+        } else if (a == "--monkey") {
+            const char* v = value("monkey");
+            long long n = 0;
+            if (!v || !parse_long(v, n) || n < 1) return "--monkey needs a number of events >= 1";
+            o.monkey = static_cast<long>(n);
+        } else if (a == "--script" || a == "--trace" || a == "--store" || a == "--assets" ||
+                   a == "--screenshot" || a == "--host-video") {
+            const char* v = value(a.c_str());
+            if (!v || !*v) return a + " needs a value";
+            if (a == "--script") o.script = v;
+            if (a == "--trace") o.trace = v;
+            if (a == "--store") o.store = v;
+            if (a == "--assets") o.assets = v;
+            if (a == "--screenshot") o.screenshot = v;
+            if (a == "--host-video") {
+                o.host_video = v;
+                if (o.host_video != "complete" && o.host_video != "close" && o.host_video != "never")
+                    return "--host-video must be complete, close or never";
+            }
+        } else {
+            return "unknown option: " + a;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace engine

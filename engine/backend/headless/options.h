@@ -1,0 +1,30 @@
+// The executable's command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+struct RunOptions {
+    bool headless = false;
+    double seconds = -1;  // game time, then exit; < 0: no limit
+    std::string script;
+    std::string trace;
+    std::string store;
+    std::string assets;
+    std::string screenshot;
+    std::uint64_t seed = 1;
+    bool seed_given = false;
+    bool dump_store = false;
+    long monkey = 0;
+    std::string host_video = "complete";  // complete | close | never
+    bool help = false;
+};
+
+// Fills opts; on a bad command line returns the message to print (exit status 2).
+std::optional<std::string> parse_options(int argc, char** argv, RunOptions& opts);
+const char* usage_text();
+
+}  // namespace engine

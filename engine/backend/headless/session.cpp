@@ -1,0 +1,314 @@
+#include "engine/backend/headless/session.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/director.h"
+#include "engine/system/audio.h"
+#include "engine/system/host.h"
+#include "engine/system/log.h"
+#include "engine/system/random.h"
+#include "engine/system/resources.h"
+#include "engine/system/store.h"
+#include "engine/system/trace.h"
+
+namespace engine {
+
+namespace {
+constexpr float kSquash = 0.8f;
+constexpr double kMaxInputOff = 10.0;
+constexpr double kDefaultHeadlessSeconds = 60.0;
+}  // namespace
+
+Vec2 design_to_view(Vec2 d) {
+    const Size win = director().win_size();
+    const float cy = win.height / 2;
+    const float screen_y = cy + kSquash * (d.y - cy);
+    return {d.x, win.height - screen_y};
+}
+
+Vec2 view_to_design(Vec2 v) {
+    const Size win = director().win_size();
+    const float cy = win.height / 2;
+    const float screen_y = win.height - v.y;
+    return {v.x, cy + (screen_y - cy) / kSquash};
+}
+
+void reset_engine_state() {
+    director().reset();
+    audio().reset();
+    trace().close();
+    trace().clear();
+    trace().set_keep_in_memory(true);
+    store().reset();
+    random().seed(1);
+    resources().set_search_path({Resources::default_pack_dir()});
+    clear_host_callbacks();
+}
+
+Session::Session(RunOptions opts, AppFactory factory) : opts_(std::move(opts)), factory_(std::move(factory)) {}
+
+Session::~Session() {
+    app_.reset();
+    trace().close();
+}
+
+int Session::boot() {
+    if (!opts_.script.empty()) {
+        std::ifstream in(opts_.script);
+        if (!in) {
+            std::fprintf(stderr, "cannot read script %s\n", opts_.script.c_str());
+            return 2;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        if (auto err = parse_script(ss.str(), opts_.script, script_)) {
+            std::fprintf(stderr, "%s\n", err->c_str());
+            return 2;
+        }
+    }
+    reset_engine_state();
+    if (opts_.monkey > 0) {
+        // A long random run: keep memory flat and stderr readable.
+        trace().set_keep_in_memory(false);
+        audio().set_keep_log(false);
+        set_log_quiet(true);
+    }
+    if (!opts_.trace.empty() && !trace().open(opts_.trace)) {
+        std::fprintf(stderr, "cannot write trace %s\n", opts_.trace.c_str());
+        return 2;
+    }
+    std::vector<std::string> path;
+    if (!opts_.assets.empty()) path.push_back(opts_.assets);
+    path.push_back(Resources::default_pack_dir());
+    resources().set_search_path(path);
+    random().seed(opts_.seed);
+    monkey_rng_.seed(opts_.seed * 0x9E3779B97F4A7C15ull + 17);
+    launch();
+    return 0;
+}
+
+void Session::launch() {
+    ++launches_;
+    store().open(opts_.store.empty() ? SettingsStore::default_path() : opts_.store);
+    app_ = factory_();
+    if (!app_ || !app_->did_finish_launching()) {
+        std::fprintf(stderr, "the game failed to launch\n");
+        failed_ = true;
+        done_ = true;
+        status_ = 1;
+    }
+}
+
+bool Session::take_screenshot(const std::string& path) {
+    if (!save_screenshot) {
+        log("screenshots are not available in this build");
+        return false;
+    }
+    bool ok = save_screenshot(path);
+    if (!ok) log("could not save screenshot %s", path.c_str());
+    return ok;
+}
+
+void Session::run_script_step() {
+    auto& d = director().dispatcher();
+    if (tap_up_pending_) {
+        d.touch_ended(0, tap_point_);
+        tap_up_pending_ = false;
+        return;
+    }
+    if (drag_frame_ >= 0) {
+        const ScriptCommand& c = script_[pc_ - 1];
+        const Vec2 from = design_to_view({float(c.a), float(c.b)});
+        const Vec2 to = design_to_view({float(c.c), float(c.d)});
+        ++drag_frame_;
+        if (drag_frame_ <= drag_frames_) {
+            d.touch_moved(0, lerp(from, to, float(drag_frame_) / float(drag_frames_)));
+        } else {
+            d.touch_ended(0, to);
+            drag_frame_ = -1;
+        }
+        return;
+    }
+    if (wait_until_ >= 0) {
+        if (director().time() + 1e-6 < wait_until_) return;
+        wait_until_ = -1;
+    }
+    // Commands that take no frame of their own run back to back.
+    while (pc_ < script_.size()) {
+        const ScriptCommand& c = script_[pc_++];
+        const Vec2 p = design_to_view({float(c.a), float(c.b)});
+        switch (c.kind) {
+            case ScriptCommand::wait:
+                wait_until_ = director().time() + c.seconds;
+                return;
+            case ScriptCommand::tap:
+                d.touch_began(0, p);
+                tap_point_ = p;
+                tap_up_pending_ = true;
+                return;
+            case ScriptCommand::down: d.touch_began(0, p); return;
+            case ScriptCommand::move: d.touch_moved(0, p); return;
+            case ScriptCommand::up: d.touch_ended(0, p); return;
+            case ScriptCommand::drag:
+                d.touch_began(0, p);
+                drag_frame_ = 0;
+                drag_frames_ = std::max(1, int(c.seconds * 60 + 0.5));
+                return;
+            case ScriptCommand::back:
+                d.key_pressed(KeyCode::back);
+                d.key_released(KeyCode::back);
+                return;
+            case ScriptCommand::screenshot: take_screenshot(c.text); break;
+            case ScriptCommand::host:
+                if (!raise_host_callback(c.text, c.value)) log("script: no host callback named %s", c.text.c_str());
+                break;
+        }
+    }
+}
+
+namespace {
+bool shown(const Node* n) {
+    for (; n; n = n->parent())
+        if (!n->visible() || n->opacity() == 0) return false;
+    return true;
+}
+}  // namespace
+
+void Session::run_monkey_step() {
+    auto& d = director().dispatcher();
+    std::uniform_real_distribution<double> u(0, 1);
+    if (gesture_.active) {
+        --gesture_.frames_left;
+        if (gesture_.frames_left > 0) {
+            float t = 1.0f - float(gesture_.frames_left) / float(gesture_.total);
+            if (gesture_.from != gesture_.to) d.touch_moved(0, lerp(gesture_.from, gesture_.to, t));
+        } else {
+            d.touch_ended(0, gesture_.to);
+            gesture_.active = false;
+        }
+        return;
+    }
+    if (monkey_sent_ >= opts_.monkey || director().time() < next_event_at_) return;
+    ++monkey_sent_;
+    next_event_at_ = director().time() + 0.05 + u(monkey_rng_) * 0.9;
+    const Size win = director().win_size();
+    auto anywhere = [&] { return Vec2(float(u(monkey_rng_) * win.width), float(u(monkey_rng_) * win.height)); };
+    // Half of the touches start on something the child can see: a tool, a card, a button.
+    auto start_point = [&] {
+        if (u(monkey_rng_) < 0.5) {
+            std::vector<Node*> nodes;
+            if (Scene* s = director().running_scene()) s->collect_in_draw_order(nodes);
+            std::vector<Node*> visible;
+            for (Node* n : nodes)
+                if (n->content_size().width > 0 && n->content_size().height > 0 && shown(n)) visible.push_back(n);
+            if (!visible.empty()) {
+                Node* n = visible[std::size_t(u(monkey_rng_) * visible.size()) % visible.size()];
+                Size cs = n->content_size();
+                Vec2 w = n->convert_to_world_space({cs.width / 2, cs.height / 2});
+                if (w.x >= 0 && w.x <= win.width && w.y >= 0 && w.y <= win.height) return Vec2(w.x, win.height - w.y);
+            }
+        }
+        return anywhere();
+    };
+    const double kind = u(monkey_rng_);
+    if (kind < 0.10) {
+        d.key_pressed(KeyCode::back);
+        d.key_released(KeyCode::back);
+        return;
+    }
+    if (kind < 0.14) {
+        // A stray release with no touch down, as a flaky screen reports.
+        d.touch_ended(0, anywhere());
+        return;
+    }
+    Vec2 from = start_point();
+    d.touch_began(0, from);
+    gesture_.active = true;
+    gesture_.from = from;
+    if (kind < 0.55) {  // tap
+        gesture_.to = from;
+        gesture_.total = gesture_.frames_left = 1 + int(u(monkey_rng_) * 6);
+    } else if (kind < 0.88) {  // drag
+        gesture_.to = anywhere();
+        gesture_.total = gesture_.frames_left = 5 + int(u(monkey_rng_) * 90);
+    } else {  // long hold
+        gesture_.to = from;
+        gesture_.total = gesture_.frames_left = 60 + int(u(monkey_rng_) * 180);
+    }
+}
+
+void Session::watch_input_switch() {
+    const double now = director().time();
+    if (!director().dispatcher().enabled()) {
+        if (input_off_since_ < 0) input_off_since_ = now;
+        const double off = now - input_off_since_;
+        longest_input_off_ = std::max(longest_input_off_, off);
+        if (off > kMaxInputOff && !failed_) {
+            std::fprintf(stderr, "monkey: input has been switched off for %.1f s (since t=%.2f) in %s\n", off,
+                         input_off_since_, scene_class_name(director().running_scene()).c_str());
+            failed_ = true;
+            done_ = true;
+        }
+    } else {
+        input_off_since_ = -1;
+    }
+    const void* s = director().running_scene();
+    if (s != last_scene_) {
+        last_scene_ = s;
+        if (s) scenes_seen_.insert(scene_class_name(director().running_scene()));
+    }
+}
+
+void Session::frame(float dt) {
+    if (done_) return;
+    if (opts_.monkey > 0) {
+        if (director().ended()) {
+            // The game closed itself; a player would start it again.
+            app_->reset_process_state();
+            app_.reset();
+            store().flush();
+            const bool keep_trace_file = !opts_.trace.empty();
+            director().reset();
+            audio().reset();
+            audio().set_keep_log(false);
+            if (!keep_trace_file) trace().clear();
+            clear_host_callbacks();
+            input_off_since_ = -1;
+            gesture_.active = false;
+            launch();
+            return;
+        }
+        run_monkey_step();
+        watch_input_switch();
+    } else if (!script_.empty()) {
+        run_script_step();
+    }
+    director().tick(dt);
+    const bool script_over = !script_.empty() && pc_ >= script_.size() && wait_until_ < 0 && drag_frame_ < 0 &&
+                             !tap_up_pending_;
+    const bool monkey_over = opts_.monkey > 0 && monkey_sent_ >= opts_.monkey && !gesture_.active;
+    const double limit = opts_.seconds >= 0 ? opts_.seconds
+                       : (opts_.headless && script_.empty() && opts_.monkey == 0) ? kDefaultHeadlessSeconds
+                                                                                  : -1;
+    if (opts_.monkey == 0 && director().ended()) {
+        status_ = director().exit_status();
+        done_ = true;
+    }
+    if (script_over || monkey_over || (limit >= 0 && director().time() + 1e-6 >= limit)) done_ = true;
+}
+
+int Session::finish() {
+    if (!opts_.screenshot.empty()) take_screenshot(opts_.screenshot);
+    store().flush();
+    if (opts_.dump_store) std::fputs(store().dump().c_str(), stdout);
+    if (opts_.monkey > 0) {
+        std::printf("monkey: %ld events sent, %d launches, %zu distinct scenes visited, longest input-off %.2f s%s\n",
+                    monkey_sent_, launches_, scenes_seen_.size(), longest_input_off_, failed_ ? ", FAILED" : "");
+        std::fflush(stdout);
+    }
+    return failed_ ? (status_ ? status_ : 1) : status_;
+}
+
+}  // namespace engine

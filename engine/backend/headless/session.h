@@ -1,0 +1,89 @@
+// One run of the game: boots the application with the command-line options, feeds scripted
+// or random input frame by frame, and finishes the run (screenshot, store dump, summary).
+// The headless loop and the desktop window drive the same session; only the clock and the
+// source of real input differ.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/backend/headless/options.h"
+#include "engine/backend/headless/script.h"
+#include "engine/core/math.h"
+#include "engine/system/application.h"
+
+namespace engine {
+
+// Design position of the running screen -> window point (y down), through the 0.8 vertical
+// squash about the centre that every screen applies.
+Vec2 design_to_view(Vec2 design);
+// Window point (y down) -> design position of a squashed screen.
+Vec2 view_to_design(Vec2 view);
+// Resets every engine singleton to a fresh state (director, input, audio, trace, store,
+// random, resources). The store file is not touched.
+void reset_engine_state();
+
+class Session {
+public:
+    using AppFactory = std::function<std::unique_ptr<Application>()>;
+    Session(RunOptions opts, AppFactory factory);
+    ~Session();
+
+    // Sets up the engine and launches the game. Returns 0 to go on, else an exit status.
+    int boot();
+    // One frame of dt seconds: scripted/random input for this frame, then the tick.
+    void frame(float dt);
+    bool done() const { return done_; }
+    // Screenshot, store dump, monkey summary; returns the process exit status.
+    int finish();
+
+    // How to save the current frame; set by the backend (the window saves what it presented).
+    std::function<bool(const std::string&)> save_screenshot;
+
+    Application* app() const { return app_.get(); }
+    const RunOptions& options() const { return opts_; }
+
+private:
+    void launch();
+    void run_script_step();
+    void run_monkey_step();
+    void watch_input_switch();
+    bool take_screenshot(const std::string& path);
+
+    RunOptions opts_;
+    AppFactory factory_;
+    std::unique_ptr<Application> app_;
+    bool done_ = false;
+    int status_ = 0;
+    bool failed_ = false;
+
+    // script
+    std::vector<ScriptCommand> script_;
+    std::size_t pc_ = 0;
+    double wait_until_ = -1;
+    int drag_frame_ = -1, drag_frames_ = 0;
+    bool tap_up_pending_ = false;
+    Vec2 tap_point_;
+
+    // monkey
+    std::mt19937_64 monkey_rng_;
+    long monkey_sent_ = 0;
+    int launches_ = 0;
+    double next_event_at_ = 0;
+    struct Gesture {
+        int frames_left = 0;
+        Vec2 from, to;
+        int total = 0;
+        bool active = false;
+    } gesture_;
+    std::set<std::string> scenes_seen_;
+    const void* last_scene_ = nullptr;
+    double input_off_since_ = -1;
+    double longest_input_off_ = 0;
+};
+
+}  // namespace engine

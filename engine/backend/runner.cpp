@@ -1,0 +1,27 @@
+#include "engine/backend/runner.h"
+
+#include <cstdio>
+
+#include "engine/backend/sdl/window.h"
+#include "engine/core/director.h"
+
+namespace engine {
+
+int run_main(int argc, char** argv, Session::AppFactory factory) {
+    RunOptions opts;
+    if (auto err = parse_options(argc, argv, opts)) {
+        std::fprintf(stderr, "shaadi-saga: %s\n%s", err->c_str(), usage_text());
+        return 2;
+    }
+    if (opts.help) {
+        std::fputs(usage_text(), stdout);
+        return 0;
+    }
+    Session session(opts, std::move(factory));
+    if (int rc = session.boot()) return rc;
+    if (!opts.headless) return run_window(session);
+    while (!session.done()) session.frame(1.0f / 60.0f);
+    return session.finish();
+}
+
+}  // namespace engine

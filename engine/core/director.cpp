@@ -1,0 +1,226 @@
+#include "engine/core/director.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
+#include "engine/system/log.h"
+#include "engine/system/trace.h"
+
+namespace engine {
+
+const char* transition_name(TransitionKind k) {
+    switch (k) {
+        case TransitionKind::none: return "none";
+        case TransitionKind::page_forward: return "page_forward";
+        case TransitionKind::page_backward: return "page_backward";
+        case TransitionKind::fade: return "fade";
+        case TransitionKind::slide_in_right: return "slide_in_right";
+    }
+    return "none";
+}
+
+namespace {
+
+std::string demangled(const Node* n) {
+    int status = 0;
+    char* s = abi::__cxa_demangle(typeid(*n).name(), nullptr, nullptr, &status);
+    std::string out = (status == 0 && s) ? s : typeid(*n).name();
+    std::free(s);
+    return out;
+}
+
+}  // namespace
+
+// The class name of a scene: its own name if set, else the class of its first child (the
+// screen's layer), else its own class.
+std::string scene_class_name(const Scene* s) {
+    if (!s) return "";
+    if (!s->name().empty()) return s->name();
+    if (!s->children().empty()) return demangled(s->children().front());
+    return demangled(s);
+}
+
+Director& Director::instance() {
+    static Director d;
+    return d;
+}
+
+void Director::run_with_scene(Scene* s) {
+    if (!s) return;
+    if (running_) {
+        replace_scene(s);
+        return;
+    }
+    running_ = RefPtr<Scene>(s);
+    s->on_enter();
+    trace().emit("scene", {{"name", scene_class_name(s)}, {"how", "run"}, {"transition", "none"}, {"duration", 0.0}});
+}
+
+void Director::replace_scene(Scene* s, TransitionKind kind, float duration) {
+    if (!s) return;
+    pending_.push_back({Pending::replace, RefPtr<Scene>(s), kind, duration});
+}
+
+void Director::push_scene(Scene* s, TransitionKind kind, float duration) {
+    if (!s) return;
+    pending_.push_back({Pending::push, RefPtr<Scene>(s), kind, duration});
+}
+
+void Director::pop_scene() { pending_.push_back({Pending::pop, {}, TransitionKind::none, 0}); }
+
+Scene* Director::running_scene() const { return running_.get(); }
+
+void Director::end(int status) {
+    if (ended_) return;
+    ended_ = true;
+    exit_status_ = status;
+    trace().emit("exit", {{"status", status}});
+}
+
+void Director::post(std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(posted_mutex_);
+    posted_.push_back(std::move(fn));
+}
+
+void Director::apply_pending() {
+    while (!pending_.empty()) {
+        Pending p = std::move(pending_.front());
+        pending_.erase(pending_.begin());
+        if (transition_.in) finish_transition();
+        const bool animated = p.kind != TransitionKind::none && p.duration > 0;
+        if (p.what == Pending::pop) {
+            if (stack_.empty()) {
+                end(0);
+                return;
+            }
+            RefPtr<Scene> old = running_;
+            running_ = stack_.back();
+            stack_.pop_back();
+            drop(old);
+            running_->on_enter();
+            trace().emit("scene", {{"name", scene_class_name(running_.get())}, {"how", "pop"},
+                                   {"transition", "none"}, {"duration", 0.0}});
+            continue;
+        }
+        RefPtr<Scene> old = running_;
+        const bool push = p.what == Pending::push;
+        if (push && old) stack_.push_back(old);
+        running_ = p.scene;
+        running_->on_enter();
+        trace().emit("scene", {{"name", scene_class_name(running_.get())},
+                               {"how", push ? "push" : "replace"},
+                               {"transition", animated ? transition_name(p.kind) : "none"},
+                               {"duration", animated ? p.duration : 0.0f}});
+        if (animated && old) {
+            transition_ = ActiveTransition{p.kind, p.duration, 0, running_, old};
+            transition_keeps_out_ = push;
+            dispatcher_.set_enabled(false);
+        } else if (old) {
+            if (push)
+                old->on_exit();
+            else
+                drop(old);
+        }
+    }
+}
+
+void Director::drop(const RefPtr<Scene>& s) {
+    if (!s) return;
+    if (s->is_running()) s->on_exit();
+    s->cleanup();
+    graveyard_.push_back(s);
+}
+
+void Director::finish_transition() {
+    ActiveTransition t = std::move(transition_);
+    transition_ = ActiveTransition{};
+    if (t.out) {
+        if (transition_keeps_out_)
+            t.out->on_exit();
+        else
+            drop(t.out);
+    }
+    dispatcher_.set_enabled(true);
+}
+
+void Director::collect_work(Node* n) {
+    if (n->is_paused()) return;
+    if (n->has_work()) work_.emplace_back(n);
+    for (Node* c : n->children()) collect_work(c);
+}
+
+void Director::tick(float dt) {
+    if (ended_) return;
+    time_ += dt;
+    ++frames_;
+    {
+        std::vector<std::function<void()>> run;
+        {
+            std::lock_guard<std::mutex> lock(posted_mutex_);
+            run.swap(posted_);
+        }
+        for (auto& fn : run) fn();
+    }
+    apply_pending();
+
+    work_.clear();
+    if (running_) collect_work(running_.get());
+    if (transition_.out) collect_work(transition_.out.get());
+    for (auto& n : work_)
+        if (n->is_running()) n->step_actions(dt);
+    for (auto& n : work_)
+        if (n->is_running()) n->step_timers(dt);
+    for (auto& n : work_)
+        if (n->is_running() && n->is_update_scheduled()) n->update(dt);
+    work_.clear();
+
+    if (transition_.in) {
+        transition_.elapsed += dt;
+        if (transition_.elapsed + 1e-5f >= transition_.duration) finish_transition();
+    }
+    apply_pending();
+    release_dead();
+}
+
+void Director::release_dead() {
+    const bool gone = !graveyard_.empty();
+    graveyard_.clear();
+    AutoreleasePool::instance().drain();
+    if (gone)
+        for (auto& h : scene_gone_hooks_) h();
+}
+
+void Director::render(Renderer& r) {
+    if (transition_.in && painter_) {
+        painter_(r, transition_);
+        return;
+    }
+    if (running_) running_->visit(r, Affine::identity(), 255);
+}
+
+void Director::reset() {
+    pending_.clear();
+    transition_ = ActiveTransition{};
+    if (running_) drop(running_);
+    running_ = RefPtr<Scene>();
+    for (auto& s : stack_) drop(s);
+    stack_.clear();
+    work_.clear();
+    release_dead();
+    dispatcher_.clear();
+    {
+        std::lock_guard<std::mutex> lock(posted_mutex_);
+        posted_.clear();
+    }
+    ended_ = false;
+    exit_status_ = 0;
+    time_ = 0;
+    frames_ = 0;
+    animating_ = true;
+    interval_ = 1.0 / 60;
+    view_ = View{};
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#include "engine/system/log.h"
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+#include "engine/system/trace.h"
+
+namespace engine {
+
+namespace {
+std::atomic<bool> g_quiet{false};
+}
+
+void set_log_quiet(bool quiet) { g_quiet = quiet; }
+
+void log_line(const std::string& text) {
+    if (!g_quiet) std::fprintf(stderr, "%s\n", text.c_str());
+    trace().emit("log", {{"text", text}});
+}
+
+void log(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    va_list copy;
+    va_copy(copy, ap);
+    int n = std::vsnprintf(nullptr, 0, fmt, copy);
+    va_end(copy);
+    std::string s;
+    if (n > 0) {
+        std::vector<char> buf(static_cast<std::size_t>(n) + 1);
+        std::vsnprintf(buf.data(), buf.size(), fmt, ap);
+        s.assign(buf.data(), static_cast<std::size_t>(n));
+    }
+    va_end(ap);
+    log_line(s);
+}
+
+}  // namespace engine
