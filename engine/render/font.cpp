@@ -63,7 +63,8 @@ void draw_text_centred(Framebuffer& fb, int cx, int cy, std::string_view text, s
     draw_text(fb, cx - e.width / 2, cy - e.height / 2, text, colour, scale);
 }
 
-std::vector<std::string> wrap(std::string_view text, int max_chars) {
+std::vector<std::string> wrap(std::string_view text, int max_chars, bool* hard_break) {
+    if (hard_break) *hard_break = false;
     max_chars = std::max(1, max_chars);
     std::vector<std::string> out;
     std::string_view rest = text;
@@ -77,7 +78,10 @@ std::vector<std::string> wrap(std::string_view text, int max_chars) {
                 break;
             }
         }
-        if (cut == std::string_view::npos) cut = std::size_t(max_chars);
+        if (cut == std::string_view::npos) {
+            cut = std::size_t(max_chars);
+            if (hard_break) *hard_break = true;
+        }
         std::string_view piece = rest.substr(0, cut);
         while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
         out.emplace_back(piece);
@@ -94,15 +98,19 @@ std::string fit(std::string_view text, int box_width, int box_height, int& scale
         for (std::size_t i = 0; i < lines.size(); ++i) s += (i ? "\n" : "") + lines[i];
         return s;
     };
-    for (int s = 4; s >= 1; --s) {
-        int chars = std::max(1, (box_width / s + 1) / kAdvance);
-        auto lines = wrap(text, chars);
-        TextExtent e = measure(join(lines), s);
-        if (e.width <= box_width && e.height <= box_height) {
-            scale = s;
-            return join(lines);
+    // Prefer the largest scale that breaks only between words, then any that fits.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int s = 4; s >= 1; --s) {
+            int chars = std::max(1, (box_width / s + 1) / kAdvance);
+            bool hard = false;
+            auto lines = wrap(text, chars, &hard);
+            if (pass == 0 && hard) continue;
+            TextExtent e = measure(join(lines), s);
+            if (e.width <= box_width && e.height <= box_height) {
+                scale = s;
+                return join(lines);
+            }
         }
-    }
     scale = 1;
     return join(wrap(text, std::max(1, (box_width + 1) / kAdvance)));
 }

@@ -31,8 +31,9 @@ void draw_text(Framebuffer& fb, int x, int y, std::string_view text, std::uint32
 // Centres the block on (cx, cy) in framebuffer pixels.
 void draw_text_centred(Framebuffer& fb, int cx, int cy, std::string_view text, std::uint32_t colour, int scale);
 
-// Breaks text into lines of at most max_chars, at spaces, underscores or dots where possible.
-std::vector<std::string> wrap(std::string_view text, int max_chars);
+// Breaks text into lines of at most max_chars, at spaces, underscores or dots where possible;
+// hard_break tells whether a word had to be cut.
+std::vector<std::string> wrap(std::string_view text, int max_chars, bool* hard_break = nullptr);
 // The largest scale (>= 1) and wrapping at which text fits a box, with its lines joined by '\n'.
 std::string fit(std::string_view text, int box_width, int box_height, int& scale);
 
