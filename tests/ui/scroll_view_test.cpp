@@ -313,3 +313,20 @@ TEST_F(ScrollFixture, ClippingKeepsTheContentInsideTheView) {
     Framebuffer open = paint();
     EXPECT_EQ(open.pixel(99, row).a, 255);  // content to the left of the view now shows
 }
+
+TEST_F(ScrollButtonFixture, AButtonThatLetsTouchesThroughIsNotScrolledTwice) {
+    button->set_swallow_touches(false);
+    drag(kButton, kButton - Vec2(100, 0), 5);
+    EXPECT_FLOAT_EQ(x(), -100);
+    EXPECT_EQ(events, (Events{"began", "cancelled"}));
+    EXPECT_TRUE(behind.empty());  // the view itself still swallows
+}
+
+TEST_F(ScrollButtonFixture, AButtonRemovedMidTouchDoesNotJamTheView) {
+    down(kButton);
+    button->remove_from_parent();
+    up(kButton);
+    h.tick();
+    drag(kInside, kInside - Vec2(100, 0));
+    EXPECT_FLOAT_EQ(x(), -100);
+}
