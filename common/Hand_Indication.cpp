@@ -97,4 +97,4 @@ void Hand_Indication::Particle(Vec2 pos, float delay_s, bool complete) {
 
 void Hand_Indication::Particle_Star(Vec2 pos, float delay_s) { Star_Burst("Star_Tool_Particle_1.plist", pos, delay_s); }
 
-void Hand_Indication::Appriciation() { audio().play_effect(kPraises[random().int_between(1, 8) - 1]); }
+void Hand_Indication::Appriciation() { audio().play_effect(kPraises[engine::random().int_between(1, 8) - 1]); }
