@@ -1,6 +1,7 @@
 #include "app/Level_Router.h"
 
 #include "app/Interim_Scene.h"
+#include "scenes/courtship/Dating_View.h"
 
 namespace router {
 
@@ -18,7 +19,7 @@ constexpr int kMainMenuRow = -1;
 // Level -> scene. The page directions are fixed: levels 4 to 7 turn backwards.
 constexpr Route kLevels[] = {
     {&interim<0>, fwd, "Level_Screen", "Level selection"},
-    {&interim<1>, fwd, "Dating_View", "Level 1: Dating"},
+    {&Dating_View::createScene, fwd, "Dating_View", "Level 1: Dating"},
     {&interim<2>, fwd, "Card_Decoration", "Level 2: Card Decoration"},
     {&interim<3>, fwd, "Haldi_Making_View", "Level 3: Haldi Making"},
     {&interim<4>, bwd, "Bridal_Spa_View", "Level 4: Bridal Spa"},
