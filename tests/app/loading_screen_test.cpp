@@ -5,6 +5,7 @@
 #include "app/Loading_Screen.h"
 #include "app_fixture.h"
 #include "engine/core/director.h"
+#include "engine/fx/progress_timer.h"
 #include "engine/system/audio.h"
 #include "engine/system/store.h"
 
@@ -230,10 +231,22 @@ TEST(LoadingStartup, HeartTravelsWithTheBarAndMainMenuFollows) {
     EXPECT_TRUE(s->outline()->visible());
     EXPECT_FALSE(s->ad_badge()->visible());
     EXPECT_EQ(First_Time, 1);
+    auto* bar = dynamic_cast<engine::ProgressTimer*>(s->progress_bar());
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->type(), engine::ProgressType::bar);
+    EXPECT_EQ(bar->midpoint(), engine::Vec2(0, 1));
+    EXPECT_EQ(bar->bar_change_rate(), engine::Vec2(1, 0));
+    EXPECT_FLOAT_EQ(bar->percentage(), 0);
     h.advance(1.0);
     EXPECT_NEAR(s->heart()->position().x, 224 + 170, 4);
+    EXPECT_NEAR(bar->percentage(), 50, 1.5);
+    // Filling from the left edge: the left end shows, the right end does not yet.
+    const engine::Size size = bar->content_size();
+    EXPECT_TRUE(bar->shows({size.width * 0.1f, size.height * 0.5f}));
+    EXPECT_FALSE(bar->shows({size.width * 0.9f, size.height * 0.5f}));
     h.advance(1.0);
     EXPECT_NEAR(s->heart()->position().x, 224 + 340, 0.01);
+    EXPECT_FLOAT_EQ(bar->percentage(), 100);
     EXPECT_NEAR(s->heart()->position().y, 262, 0.01);
     h.advance(0.2);
     EXPECT_EQ(h.scene_name(), "Interim:MainScreen");
