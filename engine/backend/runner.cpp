@@ -18,8 +18,9 @@ int run_main(int argc, char** argv, Session::AppFactory factory) {
         return 0;
     }
     Session session(opts, std::move(factory));
-    if (int rc = session.boot()) return rc;
+    // The window sets up sound and drawing before it boots the game itself.
     if (!opts.headless) return run_window(session);
+    if (int rc = session.boot()) return rc;
     while (!session.done()) session.frame(1.0f / 60.0f);
     return session.finish();
 }

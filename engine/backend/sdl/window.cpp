@@ -1,12 +1,320 @@
 #include "engine/backend/sdl/window.h"
 
+#include <SDL.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "engine/backend/sdl/frame_source.h"
+#include "engine/backend/sdl/geometry.h"
+#include "engine/backend/sdl/mixer_audio.h"
+#include "engine/core/director.h"
+#include "engine/system/audio.h"
+#include "engine/system/log.h"
+#include "engine/system/url.h"
 
 namespace engine {
 
+namespace {
+
+// Long stalls (a debugger, a dragged window) must not fast-forward the game.
+constexpr double kMaxDt = 0.1;
+// How long to sleep between event checks while the game is in the background.
+constexpr int kBackgroundWaitMs = 100;
+// Room left for the window's title bar and borders before they can be measured.
+constexpr int kDecorationAllowance = 40;
+
+KeyCode key_of(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return KeyCode::back;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::enter;
+        case SDLK_SPACE: return KeyCode::space;
+        default: return KeyCode::other;
+    }
+}
+
+class WindowRun {
+public:
+    explicit WindowRun(Session& s) : session_(s) {}
+    ~WindowRun();
+    int run();
+
+private:
+    bool open_window();
+    void handle(const SDL_Event& e);
+    void go_background();
+    void go_foreground();
+    void touch_down(Vec2 p);
+    void touch_move(Vec2 p);
+    void touch_up(Vec2 p);
+    void cancel_touch();
+    Vec2 mouse_point(int x, int y) const;
+    void draw();
+    bool save_presented(const std::string& path);
+
+    Session& session_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    MixerAudio* mixer_ = nullptr;  // owned by the audio engine
+    FrameSource frame_;
+    bool video_ = false;
+    bool quit_ = false;
+    bool background_ = false;
+    bool drawn_ = false;
+    enum class Pointer { none, mouse, finger } pointer_ = Pointer::none;
+    SDL_FingerID finger_ = 0;
+    Vec2 last_point_;
+};
+
+WindowRun::~WindowRun() {
+    // The audio engine outlives this run; SDL_mixer must not.
+    if (mixer_) audio().set_backend(nullptr);
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (video_) SDL_Quit();
+}
+
+bool WindowRun::open_window() {
+    const View& view = director().view();
+    const Size design = view.design_size;
+    SDL_Rect usable{0, 0, int(design.width), int(design.height)};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    PixelSize size = fit_window({usable.w, usable.h - kDecorationAllowance}, design);
+    window_ = SDL_CreateWindow(view.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        std::fprintf(stderr, "cannot open the window: %s\n", SDL_GetError());
+        return false;
+    }
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+        PixelSize fitted = fit_window({usable.w - left - right, usable.h - top - bottom}, design);
+        if (fitted.h > size.h || fitted.w < size.w) SDL_SetWindowSize(window_, fitted.w, fitted.h);
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) {
+        std::fprintf(stderr, "cannot draw into the window: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Bytes in memory R, G, B, A: the layout of our framebuffer pixels.
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, int(design.width),
+                                 int(design.height));
+    if (!texture_) {
+        std::fprintf(stderr, "cannot create the frame texture: %s\n", SDL_GetError());
+        return false;
+    }
+    // The frame is opaque; its alpha must not let the window's clear colour through.
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    director().view().frame_size = Size(float(pw), float(ph));
+    director().view().exists = true;
+    return true;
+}
+
+Vec2 WindowRun::mouse_point(int x, int y) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return window_to_view(float(x), float(y), {w, h}, director().view().design_size);
+}
+
+void WindowRun::touch_down(Vec2 p) {
+    last_point_ = p;
+    director().dispatcher().touch_began(0, p);
+}
+
+void WindowRun::touch_move(Vec2 p) {
+    if (p == last_point_) return;
+    last_point_ = p;
+    director().dispatcher().touch_moved(0, p);
+}
+
+void WindowRun::touch_up(Vec2 p) {
+    pointer_ = Pointer::none;
+    director().dispatcher().touch_ended(0, p);
+}
+
+void WindowRun::cancel_touch() {
+    if (pointer_ == Pointer::none) return;
+    pointer_ = Pointer::none;
+    director().dispatcher().touch_cancelled(0, last_point_);
+}
+
+void WindowRun::go_background() {
+    if (background_) return;
+    background_ = true;
+    cancel_touch();
+    if (Application* app = session_.app()) app->did_enter_background();
+}
+
+void WindowRun::go_foreground() {
+    if (!background_) return;
+    background_ = false;
+    if (Application* app = session_.app()) app->will_enter_foreground();
+}
+
+void WindowRun::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: go_background(); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED: go_foreground(); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: cancel_touch(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    int pw = 0, ph = 0;
+                    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+                    director().view().frame_size = Size(float(pw), float(ph));
+                    break;
+                }
+                default: break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND: go_background(); break;
+        case SDL_APP_DIDENTERFOREGROUND: go_foreground(); break;
+        case SDL_MOUSEBUTTONDOWN:
+            // Touches also arrive as synthetic mouse events; the finger events carry them.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (pointer_ != Pointer::none) break;
+            pointer_ = Pointer::mouse;
+            touch_down(mouse_point(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || pointer_ != Pointer::mouse) break;
+            touch_move(mouse_point(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (pointer_ != Pointer::mouse) break;
+            touch_up(mouse_point(e.button.x, e.button.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Finger positions are fractions of the window.
+            const Size d = director().view().design_size;
+            const Vec2 p = window_to_view(e.tfinger.x * d.width, e.tfinger.y * d.height,
+                                          {int(d.width), int(d.height)}, d);
+            // A single-touch game: the first finger down is the touch, the others are ignored.
+            if (e.type == SDL_FINGERDOWN) {
+                if (pointer_ != Pointer::none) break;
+                pointer_ = Pointer::finger;
+                finger_ = e.tfinger.fingerId;
+                touch_down(p);
+            } else if (pointer_ == Pointer::finger && e.tfinger.fingerId == finger_) {
+                if (e.type == SDL_FINGERMOTION) touch_move(p);
+                else touch_up(p);
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (!e.key.repeat) director().dispatcher().key_pressed(key_of(e.key.keysym.sym));
+            break;
+        case SDL_KEYUP: director().dispatcher().key_released(key_of(e.key.keysym.sym)); break;
+        default: break;
+    }
+}
+
+void WindowRun::draw() {
+    const std::uint32_t* pixels = frame_.render();
+    const Size d = director().view().design_size;
+    SDL_UpdateTexture(texture_, nullptr, pixels, int(d.width) * 4);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    drawn_ = true;
+}
+
+bool WindowRun::save_presented(const std::string& path) {
+    if (!renderer_) return false;
+    // The texture still holds the presented frame: drawing it again and reading the back buffer
+    // before the next present gives exactly what the window shows.
+    if (!drawn_) draw();
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    std::vector<unsigned char> rgba(std::size_t(w) * h * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), w * 4) != 0) {
+        log("cannot read the window back: %s", SDL_GetError());
+        return false;
+    }
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4) != 0;
+}
+
+int WindowRun::run() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "cannot start the desktop window (%s); run with --headless instead\n", SDL_GetError());
+        return 1;
+    }
+    video_ = true;
+    // Before the game launches, so that its first music and sounds are heard.
+    auto mixer = std::make_unique<MixerAudio>();
+    mixer_ = mixer.get();
+    audio().set_backend(std::move(mixer));
+    set_url_opener([](const std::string& url) { spawn_url_opener(url); });
+    frame_.install();
+    if (int rc = session_.boot()) return rc;
+    if (!open_window()) {
+        session_.finish();
+        return 1;
+    }
+    session_.save_screenshot = [this](const std::string& path) { return save_presented(path); };
+
+    const double freq = double(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    double deadline = double(last) / freq;
+    SDL_Event e;
+    while (!session_.done() && !quit_) {
+        if (!director().animating()) {
+            // In the background: no ticks, no frames, just wait to be woken.
+            if (SDL_WaitEventTimeout(&e, kBackgroundWaitMs)) handle(e);
+            while (!quit_ && SDL_PollEvent(&e)) handle(e);
+            last = SDL_GetPerformanceCounter();
+            deadline = double(last) / freq;
+            continue;
+        }
+        while (!quit_ && SDL_PollEvent(&e)) handle(e);
+        if (quit_) break;
+        const Uint64 start = SDL_GetPerformanceCounter();
+        const double dt = std::clamp(double(start - last) / freq, 0.0, kMaxDt);
+        last = start;
+        session_.frame(float(dt));
+        mixer_->poll();
+        // The last frame is shown too, so a screenshot at exit is the moment the run ended.
+        draw();
+        SDL_RenderPresent(renderer_);
+        // Vsync may be absent (a virtual display): hold the frame rate to a steady cadence.
+        const double interval = director().animation_interval();
+        deadline += interval;
+        const double now = double(SDL_GetPerformanceCounter()) / freq;
+        if (deadline < now - interval) deadline = now;
+        if (deadline > now + 0.001) SDL_Delay(Uint32((deadline - now) * 1000));
+    }
+    // Closing the window is a normal end: the store is flushed and the status is the game's.
+    const int rc = session_.finish();
+    session_.save_screenshot = nullptr;
+    return rc;
+}
+
+}  // namespace
+
 int run_window(Session& session) {
-    std::fprintf(stderr, "the desktop window is not available in this build; use --headless\n");
-    return 2;
+    WindowRun run(session);
+    return run.run();
 }
 
 }  // namespace engine

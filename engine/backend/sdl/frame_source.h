@@ -1,0 +1,21 @@
+// Where the window's frames come from: the engine's renderer, drawing the director's scene
+// into one design-sized framebuffer.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class FrameSource {
+public:
+    // Hooks the transition drawing into the director; once, before the game launches.
+    void install();
+    // Draws the current frame; the pixels (design size, R G B A bytes) stay valid until the next call.
+    const std::uint32_t* render();
+
+private:
+    std::vector<std::uint32_t> pixels_;
+};
+
+}  // namespace engine
