@@ -74,11 +74,16 @@ void MixerAudio::poll() {
         if (channels_[ch].id && !Mix_Playing(int(ch))) channels_[ch].id = 0;
 }
 
-bool MixerAudio::effect_sounding(unsigned id) const {
-    if (!open_ || id == 0) return false;
+int MixerAudio::channel_of(unsigned id) const {
+    if (id == 0) return -1;
     for (std::size_t ch = 0; ch < channels_.size(); ++ch)
-        if (channels_[ch].id == id) return Mix_Playing(int(ch)) != 0;
-    return false;
+        if (channels_[ch].id == id) return int(ch);
+    return -1;
+}
+
+bool MixerAudio::effect_sounding(unsigned id) const {
+    const int ch = open_ ? channel_of(id) : -1;
+    return ch >= 0 && Mix_Playing(ch) != 0;
 }
 
 // SDL_mixer has no pitch control; the game plays every effect at pitch 1 anyway.
@@ -125,7 +130,9 @@ void MixerAudio::play_music(const std::string& path, bool loop) {
         music_ = nullptr;
     }
     if (!music_) {
-        music_ = Mix_LoadMUS(path.c_str());
+        // By content first: a file's name may not tell its format (placeholder tones are WAV).
+        if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) music_ = Mix_LoadMUS_RW(rw, 1);
+        if (!music_) music_ = Mix_LoadMUS(path.c_str());
         if (!music_) {
             log("cannot play music %s: %s", path.c_str(), Mix_GetError());
             bad_music_[path] = true;

@@ -35,6 +35,8 @@ public:
     void poll();
     // Whether the effect with this id still sounds.
     bool effect_sounding(unsigned id) const;
+    // The mixer channel an effect plays on, or -1.
+    int channel_of(unsigned id) const;
     std::size_t cached_chunks() const { return chunks_.size(); }
     bool music_playing() const;
 

@@ -10,6 +10,7 @@
 
 #include "engine/backend/sdl/frame_source.h"
 #include "engine/backend/sdl/geometry.h"
+#include "engine/backend/sdl/input.h"
 #include "engine/backend/sdl/mixer_audio.h"
 #include "engine/core/director.h"
 #include "engine/system/audio.h"
@@ -27,17 +28,6 @@ constexpr int kBackgroundWaitMs = 100;
 // Room left for the window's title bar and borders before they can be measured.
 constexpr int kDecorationAllowance = 40;
 
-KeyCode key_of(SDL_Keycode k) {
-    switch (k) {
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return KeyCode::back;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::enter;
-        case SDLK_SPACE: return KeyCode::space;
-        default: return KeyCode::other;
-    }
-}
-
 class WindowRun {
 public:
     explicit WindowRun(Session& s) : session_(s) {}
@@ -49,11 +39,7 @@ private:
     void handle(const SDL_Event& e);
     void go_background();
     void go_foreground();
-    void touch_down(Vec2 p);
-    void touch_move(Vec2 p);
-    void touch_up(Vec2 p);
-    void cancel_touch();
-    Vec2 mouse_point(int x, int y) const;
+    void window_resized();
     void draw();
     bool save_presented(const std::string& path);
 
@@ -67,9 +53,7 @@ private:
     bool quit_ = false;
     bool background_ = false;
     bool drawn_ = false;
-    enum class Pointer { none, mouse, finger } pointer_ = Pointer::none;
-    SDL_FingerID finger_ = 0;
-    Vec2 last_point_;
+    InputTranslator input_{director().dispatcher()};
 };
 
 WindowRun::~WindowRun() {
@@ -114,45 +98,24 @@ bool WindowRun::open_window() {
     }
     // The frame is opaque; its alpha must not let the window's clear colour through.
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-    int pw = 0, ph = 0;
-    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-    director().view().frame_size = Size(float(pw), float(ph));
     director().view().exists = true;
+    window_resized();
     return true;
 }
 
-Vec2 WindowRun::mouse_point(int x, int y) const {
-    int w = 0, h = 0;
+void WindowRun::window_resized() {
+    int pw = 0, ph = 0, w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
     SDL_GetWindowSize(window_, &w, &h);
-    return window_to_view(float(x), float(y), {w, h}, director().view().design_size);
-}
-
-void WindowRun::touch_down(Vec2 p) {
-    last_point_ = p;
-    director().dispatcher().touch_began(0, p);
-}
-
-void WindowRun::touch_move(Vec2 p) {
-    if (p == last_point_) return;
-    last_point_ = p;
-    director().dispatcher().touch_moved(0, p);
-}
-
-void WindowRun::touch_up(Vec2 p) {
-    pointer_ = Pointer::none;
-    director().dispatcher().touch_ended(0, p);
-}
-
-void WindowRun::cancel_touch() {
-    if (pointer_ == Pointer::none) return;
-    pointer_ = Pointer::none;
-    director().dispatcher().touch_cancelled(0, last_point_);
+    director().view().frame_size = Size(float(pw), float(ph));
+    input_.set_window_size({w, h});
+    input_.set_design_size(director().view().design_size);
 }
 
 void WindowRun::go_background() {
     if (background_) return;
     background_ = true;
-    cancel_touch();
+    input_.cancel();
     if (Application* app = session_.app()) app->did_enter_background();
 }
 
@@ -173,58 +136,14 @@ void WindowRun::handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_MAXIMIZED: go_foreground(); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: cancel_touch(); break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED: {
-                    int pw = 0, ph = 0;
-                    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-                    director().view().frame_size = Size(float(pw), float(ph));
-                    break;
-                }
+                case SDL_WINDOWEVENT_FOCUS_LOST: input_.cancel(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: window_resized(); break;
                 default: break;
             }
             break;
         case SDL_APP_WILLENTERBACKGROUND: go_background(); break;
         case SDL_APP_DIDENTERFOREGROUND: go_foreground(); break;
-        case SDL_MOUSEBUTTONDOWN:
-            // Touches also arrive as synthetic mouse events; the finger events carry them.
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            if (pointer_ != Pointer::none) break;
-            pointer_ = Pointer::mouse;
-            touch_down(mouse_point(e.button.x, e.button.y));
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID || pointer_ != Pointer::mouse) break;
-            touch_move(mouse_point(e.motion.x, e.motion.y));
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            if (pointer_ != Pointer::mouse) break;
-            touch_up(mouse_point(e.button.x, e.button.y));
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            // Finger positions are fractions of the window.
-            const Size d = director().view().design_size;
-            const Vec2 p = window_to_view(e.tfinger.x * d.width, e.tfinger.y * d.height,
-                                          {int(d.width), int(d.height)}, d);
-            // A single-touch game: the first finger down is the touch, the others are ignored.
-            if (e.type == SDL_FINGERDOWN) {
-                if (pointer_ != Pointer::none) break;
-                pointer_ = Pointer::finger;
-                finger_ = e.tfinger.fingerId;
-                touch_down(p);
-            } else if (pointer_ == Pointer::finger && e.tfinger.fingerId == finger_) {
-                if (e.type == SDL_FINGERMOTION) touch_move(p);
-                else touch_up(p);
-            }
-            break;
-        }
-        case SDL_KEYDOWN:
-            if (!e.key.repeat) director().dispatcher().key_pressed(key_of(e.key.keysym.sym));
-            break;
-        case SDL_KEYUP: director().dispatcher().key_released(key_of(e.key.keysym.sym)); break;
-        default: break;
+        default: input_.handle(e); break;
     }
 }
 
