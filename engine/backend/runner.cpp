@@ -4,6 +4,8 @@
 
 #include "engine/backend/sdl/window.h"
 #include "engine/core/director.h"
+#include "engine/render/frame.h"
+#include "engine/render/image_io.h"
 
 namespace engine {
 
@@ -21,6 +23,13 @@ int run_main(int argc, char** argv, Session::AppFactory factory) {
     // The window sets up sound and drawing before it boots the game itself.
     if (!opts.headless) return run_window(session);
     if (int rc = session.boot()) return rc;
+    install_transition_painter();
+    // Headless frames are drawn only when a screenshot asks for one.
+    session.save_screenshot = [](const std::string& path) {
+        Framebuffer fb;
+        render_frame(fb);
+        return write_png(fb, path);
+    };
     while (!session.done()) session.frame(1.0f / 60.0f);
     return session.finish();
 }

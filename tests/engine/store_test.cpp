@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -105,4 +108,18 @@ TEST(Store, DumpIsSortedKeyValueLines) {
     store().set_bool("b", true);
     store().set_int("a", 3);
     EXPECT_EQ(store().dump(), "a=3\nb=true\n");
+}
+
+TEST(Store, AnInterruptedFlushFallsBackToThePreviousStore) {
+    Harness h;
+    store().set_int("v", 1);
+    store().flush();
+    store().set_int("v", 2);
+    store().flush();  // the first version is now the previous store
+    // As if the program stopped between moving the store aside and putting the new one in place.
+    std::rename(h.store_path().c_str(), (h.store_path() + ".tmp").c_str());
+    store().open(h.store_path());
+    EXPECT_EQ(store().get_int("v"), 1);
+    ::unlink((h.store_path() + ".tmp").c_str());
+    ::unlink((h.store_path() + ".old").c_str());
 }

@@ -1,15 +1,14 @@
 #include "engine/backend/sdl/frame_source.h"
 
-#include "engine/core/director.h"
+#include "engine/render/frame.h"
 
 namespace engine {
 
-void FrameSource::install() {}
+void FrameSource::install() { install_transition_painter(); }
 
 const std::uint32_t* FrameSource::render() {
-    const Size d = director().view().design_size;
-    pixels_.assign(std::size_t(d.width) * std::size_t(d.height), 0xff804020u);
-    return pixels_.data();
+    render_frame(fb_);
+    return fb_.data();
 }
 
 }  // namespace engine

@@ -1,9 +1,10 @@
-// Where the window's frames come from: the engine's renderer, drawing the director's scene
-// into one design-sized framebuffer.
+// Where the window's frames come from: the engine's software renderer, drawing the
+// director's scene into one design-sized framebuffer.
 #pragma once
 
 #include <cstdint>
-#include <vector>
+
+#include "engine/render/framebuffer.h"
 
 namespace engine {
 
@@ -13,9 +14,11 @@ public:
     void install();
     // Draws the current frame; the pixels (design size, R G B A bytes) stay valid until the next call.
     const std::uint32_t* render();
+    int width() const { return fb_.width(); }
+    int height() const { return fb_.height(); }
 
 private:
-    std::vector<std::uint32_t> pixels_;
+    Framebuffer fb_;
 };
 
 }  // namespace engine

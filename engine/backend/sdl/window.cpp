@@ -149,8 +149,7 @@ void WindowRun::handle(const SDL_Event& e) {
 
 void WindowRun::draw() {
     const std::uint32_t* pixels = frame_.render();
-    const Size d = director().view().design_size;
-    SDL_UpdateTexture(texture_, nullptr, pixels, int(d.width) * 4);
+    SDL_UpdateTexture(texture_, nullptr, pixels, frame_.width() * 4);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     drawn_ = true;

@@ -1,0 +1,215 @@
+#include "engine/render/raster.h"
+
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define SAGA_SSE2 1
+#endif
+
+namespace engine::raster {
+namespace {
+
+enum class SrcOp { zero, one, alpha };
+enum class DstOp { zero, one, inv_alpha };
+
+inline std::uint32_t channel(std::uint32_t p, int i) { return (p >> (8 * i)) & 0xff; }
+
+template <SrcOp S, DstOp D, bool Mod>
+inline std::uint32_t kernel1(std::uint32_t s, std::uint32_t d, const std::uint8_t* mod) {
+    std::uint32_t c[4];
+    for (int i = 0; i < 4; ++i) c[i] = Mod ? mul255(channel(s, i), mod[i]) : channel(s, i);
+    const std::uint32_t sa = c[3];
+    std::uint32_t out = 0;
+    for (int i = 0; i < 4; ++i) {
+        std::uint32_t sp = S == SrcOp::one ? c[i] : S == SrcOp::alpha ? mul255(c[i], sa) : 0;
+        std::uint32_t dc = channel(d, i);
+        std::uint32_t dp = D == DstOp::one ? dc : D == DstOp::inv_alpha ? mul255(dc, 255 - sa) : 0;
+        out |= std::min<std::uint32_t>(255, sp + dp) << (8 * i);
+    }
+    return out;
+}
+
+#if SAGA_SSE2
+inline __m128i div255(__m128i x) {
+    __m128i t = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+inline __m128i alpha_bcast(__m128i x) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xff), 0xff); }
+
+template <SrcOp S, DstOp D, bool Mod>
+inline void half4(__m128i s, __m128i d, __m128i modv, __m128i& out) {
+    if (Mod) s = div255(_mm_mullo_epi16(s, modv));
+    const __m128i a = alpha_bcast(s);
+    __m128i sp = S == SrcOp::one ? s : S == SrcOp::alpha ? div255(_mm_mullo_epi16(s, a)) : _mm_setzero_si128();
+    __m128i dp = D == DstOp::one         ? d
+                 : D == DstOp::inv_alpha ? div255(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a)))
+                                         : _mm_setzero_si128();
+    out = _mm_adds_epu16(sp, dp);
+}
+
+template <SrcOp S, DstOp D, bool Mod>
+inline __m128i kernel4(__m128i s, __m128i d, __m128i modv) {
+    const __m128i z = _mm_setzero_si128();
+    __m128i lo, hi;
+    half4<S, D, Mod>(_mm_unpacklo_epi8(s, z), _mm_unpacklo_epi8(d, z), modv, lo);
+    half4<S, D, Mod>(_mm_unpackhi_epi8(s, z), _mm_unpackhi_epi8(d, z), modv, hi);
+    return _mm_packus_epi16(lo, hi);
+}
+#endif
+
+template <SrcOp S, DstOp D, bool Mod>
+void span(std::uint32_t* dst, const std::uint32_t* src, int n, Modulation m) {
+    const std::uint8_t mod[4] = {m.r, m.g, m.b, m.a};
+    int i = 0;
+#if SAGA_SSE2
+    const __m128i modv = _mm_setr_epi16(m.r, m.g, m.b, m.a, m.r, m.g, m.b, m.a);
+    const __m128i amask = _mm_set1_epi32(int(0xff000000u));
+    for (; i + 4 <= n; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        // Whole blocks of nothing or of opaque source are common (sprite margins, solid art).
+        if constexpr (D != DstOp::zero) {
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, _mm_setzero_si128())) == 0xffff) continue;
+        }
+        if constexpr (!Mod && D == DstOp::inv_alpha) {
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, amask), amask)) == 0xffff) {
+                __m128i v = S == SrcOp::zero ? _mm_setzero_si128() : s;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+                continue;
+            }
+        }
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), kernel4<S, D, Mod>(s, d, modv));
+    }
+#endif
+    for (; i < n; ++i) dst[i] = kernel1<S, D, Mod>(src[i], dst[i], mod);
+}
+
+template <SrcOp S, DstOp D>
+void span_mod(std::uint32_t* dst, const std::uint32_t* src, int n, Modulation m) {
+    if (m.identity()) span<S, D, false>(dst, src, n, m);
+    else span<S, D, true>(dst, src, n, m);
+}
+
+template <SrcOp S>
+bool span_dst(std::uint32_t* dst, const std::uint32_t* src, int n, Modulation m, BlendFactor d) {
+    switch (d) {
+        case BlendFactor::one_minus_src_alpha: span_mod<S, DstOp::inv_alpha>(dst, src, n, m); return true;
+        case BlendFactor::one: span_mod<S, DstOp::one>(dst, src, n, m); return true;
+        case BlendFactor::zero: span_mod<S, DstOp::zero>(dst, src, n, m); return true;
+        default: return false;
+    }
+}
+
+// Any factor pair, one pixel at a time.
+std::uint32_t factor(BlendFactor f, int ch, std::uint32_t s, std::uint32_t d) {
+    switch (f) {
+        case BlendFactor::zero: return 0;
+        case BlendFactor::one: return 255;
+        case BlendFactor::src_color: return channel(s, ch);
+        case BlendFactor::one_minus_src_color: return 255 - channel(s, ch);
+        case BlendFactor::src_alpha: return pixel_a(s);
+        case BlendFactor::one_minus_src_alpha: return 255 - pixel_a(s);
+        case BlendFactor::dst_alpha: return pixel_a(d);
+        case BlendFactor::one_minus_dst_alpha: return 255 - pixel_a(d);
+        case BlendFactor::dst_color: return channel(d, ch);
+        case BlendFactor::one_minus_dst_color: return 255 - channel(d, ch);
+    }
+    return 0;
+}
+
+std::uint32_t modulate(std::uint32_t s, Modulation m) {
+    return pack_rgba(mul255(pixel_r(s), m.r), mul255(pixel_g(s), m.g), mul255(pixel_b(s), m.b), mul255(pixel_a(s), m.a));
+}
+
+inline std::uint32_t lerp_px(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+    std::uint32_t rb = (((a & 0xff00ff) * (256 - w) + (b & 0xff00ff) * w + 0x800080) >> 8) & 0xff00ff;
+    std::uint32_t ag = (((a >> 8) & 0xff00ff) * (256 - w) + ((b >> 8) & 0xff00ff) * w + 0x800080) & 0xff00ff00;
+    return rb | ag;
+}
+
+}  // namespace
+
+std::uint32_t blend_pixel(std::uint32_t s, std::uint32_t d, BlendFunc f) {
+    std::uint32_t out = 0;
+    for (int ch = 0; ch < 4; ++ch) {
+        std::uint32_t v = mul255(channel(s, ch), factor(f.src, ch, s, d)) + mul255(channel(d, ch), factor(f.dst, ch, s, d));
+        out |= std::min<std::uint32_t>(255, v) << (8 * ch);
+    }
+    return out;
+}
+
+void blend_span(std::uint32_t* dst, const std::uint32_t* src, int n, Modulation m, BlendFunc f) {
+    if (n <= 0) return;
+    bool done = false;
+    switch (f.src) {
+        case BlendFactor::one: done = span_dst<SrcOp::one>(dst, src, n, m, f.dst); break;
+        case BlendFactor::src_alpha: done = span_dst<SrcOp::alpha>(dst, src, n, m, f.dst); break;
+        case BlendFactor::zero: done = span_dst<SrcOp::zero>(dst, src, n, m, f.dst); break;
+        default: break;
+    }
+    if (done) return;
+    const bool mod = !m.identity();
+    for (int i = 0; i < n; ++i) dst[i] = blend_pixel(mod ? modulate(src[i], m) : src[i], dst[i], f);
+}
+
+void fetch_bilinear(std::uint32_t* out, int n, const Framebuffer& img, std::int32_t s, std::int32_t t, std::int32_t ds,
+                    std::int32_t dt) {
+    const int w = img.width(), h = img.height();
+    for (int i = 0; i < n; ++i, s += ds, t += dt) {
+        int xi = s >> 16, yi = t >> 16;
+        std::uint32_t fx = (std::uint32_t(s) >> 8) & 0xff, fy = (std::uint32_t(t) >> 8) & 0xff;
+        int x0 = std::clamp(xi, 0, w - 1), x1 = std::clamp(xi + 1, 0, w - 1);
+        int y0 = std::clamp(yi, 0, h - 1), y1 = std::clamp(yi + 1, 0, h - 1);
+        const std::uint32_t* r0 = img.row(y0);
+        const std::uint32_t* r1 = img.row(y1);
+        std::uint32_t top = fx ? lerp_px(r0[x0], r0[x1], fx) : r0[x0];
+        std::uint32_t bottom = fx ? lerp_px(r1[x0], r1[x1], fx) : r1[x0];
+        out[i] = fy ? lerp_px(top, bottom, fy) : top;
+    }
+}
+
+void fetch_unit_row(std::uint32_t* out, int n, const Framebuffer& img, int x0, int y0, unsigned wx, unsigned wy) {
+    const int w = img.width(), h = img.height();
+    const std::uint32_t* a = img.row(std::clamp(y0, 0, h - 1));
+    const std::uint32_t* b = img.row(std::clamp(y0 + 1, 0, h - 1));
+    auto one = [&](int i) {
+        int x = x0 + i;
+        int xa = std::clamp(x, 0, w - 1), xb = std::clamp(x + 1, 0, w - 1);
+        std::uint32_t top = lerp_px(a[xa], a[xb], wx);
+        out[i] = wy ? lerp_px(top, lerp_px(b[xa], b[xb], wx), wy) : top;
+    };
+    // Samples whose neighbours both lie inside the row take the fast loop.
+    int inner_begin = std::clamp(-x0, 0, n);
+    int inner_end = std::clamp(w - 1 - x0, inner_begin, n);
+    int i = 0;
+    for (; i < inner_begin; ++i) one(i);
+#if SAGA_SSE2
+    const __m128i z = _mm_setzero_si128();
+    const __m128i wr = _mm_set1_epi16(short(wx)), wl = _mm_set1_epi16(short(256 - wx));
+    const __m128i wd = _mm_set1_epi16(short(wy)), wu = _mm_set1_epi16(short(256 - wy));
+    const __m128i half = _mm_set1_epi16(128);
+    auto hlerp = [&](__m128i p, __m128i q, __m128i wp, __m128i wq) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(p, wp), _mm_mullo_epi16(q, wq)), half), 8);
+    };
+    for (; i + 4 <= inner_end; i += 4) {
+        const int x = x0 + i;
+        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+        __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x + 1));
+        __m128i lo = hlerp(_mm_unpacklo_epi8(p, z), _mm_unpacklo_epi8(q, z), wl, wr);
+        __m128i hi = hlerp(_mm_unpackhi_epi8(p, z), _mm_unpackhi_epi8(q, z), wl, wr);
+        if (wy) {
+            __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+            __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x + 1));
+            __m128i lo2 = hlerp(_mm_unpacklo_epi8(r, z), _mm_unpacklo_epi8(s, z), wl, wr);
+            __m128i hi2 = hlerp(_mm_unpackhi_epi8(r, z), _mm_unpackhi_epi8(s, z), wl, wr);
+            lo = hlerp(lo, lo2, wu, wd);
+            hi = hlerp(hi, hi2, wu, wd);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) one(i);
+}
+
+}  // namespace engine::raster

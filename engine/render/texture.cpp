@@ -1,0 +1,86 @@
+#include "engine/render/texture.h"
+
+#include "engine/core/director.h"
+#include "engine/render/font.h"
+#include "engine/render/image_io.h"
+#include "engine/render/manifest.h"
+#include "engine/system/log.h"
+#include "engine/system/resources.h"
+
+namespace engine {
+
+TextureCache& TextureCache::instance() {
+    static TextureCache cache;
+    return cache;
+}
+
+TextureCache::TextureCache() {
+    // Scenes come and go; their art should not pile up.
+    director().add_scene_gone_hook([this] { purge_unused(); });
+}
+
+TexturePtr TextureCache::get(const std::string& name) {
+    auto it = cache_.find(name);
+    if (it != cache_.end()) return it->second;
+    TexturePtr t = load(name);
+    cache_.emplace(name, t);
+    return t;
+}
+
+std::size_t TextureCache::bytes() const {
+    std::size_t n = 0;
+    for (auto& [_, t] : cache_) n += t->image().size_bytes();
+    return n;
+}
+
+std::size_t TextureCache::purge_unused() {
+    std::size_t gone = 0;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (it->second.use_count() == 1) {
+            it = cache_.erase(it);
+            ++gone;
+        } else {
+            ++it;
+        }
+    }
+    return gone;
+}
+
+TexturePtr TextureCache::load(const std::string& name) {
+    auto stand_in = [&] {
+        int w = 64, h = 64;
+        if (const ManifestEntry* e = manifest_entry(name); e && e->kind == "image" && e->width > 0 && e->height > 0) {
+            w = e->width;
+            h = e->height;
+        }
+        return std::make_shared<Texture>(name, stand_in_image(name, w, h), true);
+    };
+    std::optional<std::string> bytes;
+    if (!name.empty()) bytes = resources().read(name);
+    if (!bytes) {
+        log("image not found: %s", name.c_str());
+        return stand_in();
+    }
+    Framebuffer img;
+    std::string why;
+    if (!decode_image(*bytes, img, why)) {
+        log("image unreadable: %s (%s)", name.c_str(), why.c_str());
+        return stand_in();
+    }
+    return std::make_shared<Texture>(name, std::move(img));
+}
+
+Framebuffer TextureCache::stand_in_image(const std::string& name, int width, int height) {
+    Framebuffer fb(width, height);
+    const std::uint32_t light = pack_rgba(255, 0, 255, 255), dark = pack_rgba(90, 0, 90, 255);
+    for (int y = 0; y < height; ++y) {
+        std::uint32_t* row = fb.row(y);
+        for (int x = 0; x < width; ++x) row[x] = ((x / 8 + y / 8) & 1) ? dark : light;
+    }
+    int scale = 1;
+    std::string text = font::fit(name.empty() ? "?" : name, width - 4, height - 4, scale);
+    font::draw_text_centred(fb, width / 2, height / 2, text, pack_rgba(255, 255, 255, 255), scale);
+    return fb;
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+// Textures: decoded images (premultiplied) shared by the nodes that draw them, and the cache
+// that loads them by file name through the resources search path.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/math.h"
+#include "engine/render/framebuffer.h"
+
+namespace engine {
+
+class Texture {
+public:
+    Texture(std::string name, Framebuffer image, bool stand_in = false)
+        : name_(std::move(name)), image_(std::move(image)), stand_in_(stand_in) {}
+    const std::string& name() const { return name_; }
+    int width() const { return image_.width(); }
+    int height() const { return image_.height(); }
+    Size size() const { return {float(image_.width()), float(image_.height())}; }
+    Framebuffer& image() { return image_; }
+    const Framebuffer& image() const { return image_; }
+    // True for the placeholder shown in place of a missing or unreadable file.
+    bool is_stand_in() const { return stand_in_; }
+
+private:
+    std::string name_;
+    Framebuffer image_;
+    bool stand_in_ = false;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+class TextureCache {
+public:
+    static TextureCache& instance();
+
+    // The texture for a file name, loaded on first use. Never null: a missing or unreadable
+    // file is logged once and replaced by a labelled stand-in of the manifest's size.
+    TexturePtr get(const std::string& name);
+    bool contains(const std::string& name) const { return cache_.count(name) != 0; }
+    std::size_t size() const { return cache_.size(); }
+    std::size_t bytes() const;
+    // Drops every texture that only the cache still holds; returns how many went.
+    std::size_t purge_unused();
+    void clear() { cache_.clear(); }
+
+    // A magenta checker with the name printed on it.
+    static Framebuffer stand_in_image(const std::string& name, int width, int height);
+
+private:
+    TextureCache();
+    TexturePtr load(const std::string& name);
+    std::unordered_map<std::string, TexturePtr> cache_;
+};
+
+inline TextureCache& textures() { return TextureCache::instance(); }
+
+}  // namespace engine
