@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -195,6 +196,8 @@ int WindowRun::run() {
     const double freq = double(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double deadline = double(last) / freq;
+    const Uint64 began = last;
+    long presented = 0;
     SDL_Event e;
     while (!session_.done() && !quit_) {
         if (!director().animating()) {
@@ -215,12 +218,18 @@ int WindowRun::run() {
         // The last frame is shown too, so a screenshot at exit is the moment the run ended.
         draw();
         SDL_RenderPresent(renderer_);
+        ++presented;
         // Vsync may be absent (a virtual display): hold the frame rate to a steady cadence.
         const double interval = director().animation_interval();
         deadline += interval;
         const double now = double(SDL_GetPerformanceCounter()) / freq;
         if (deadline < now - interval) deadline = now;
         if (deadline > now + 0.001) SDL_Delay(Uint32((deadline - now) * 1000));
+    }
+    if (std::getenv("SAGA_WINDOW_STATS")) {
+        const double wall = double(SDL_GetPerformanceCounter() - began) / freq;
+        std::fprintf(stderr, "window: %ld frames in %.2f s, %.1f frames a second\n", presented, wall,
+                     wall > 0 ? presented / wall : 0.0);
     }
     // Closing the window is a normal end: the store is flushed and the status is the game's.
     const int rc = session_.finish();
