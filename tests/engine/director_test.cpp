@@ -127,3 +127,19 @@ TEST(Director, PostedWorkRunsOnTheNextTick) {
     h.tick();
     EXPECT_EQ(n, 1);
 }
+
+TEST(Director, ReplacingAPushedSceneDropsTheCoveredOnes) {
+    Harness h;
+    Counter *below, *above, *next;
+    director().run_with_scene(scene_with(below));
+    Scene* covered = h.scene();
+    covered->retain();
+    director().push_scene(scene_with(above));
+    h.tick();
+    EXPECT_EQ(director().stack_depth(), 1u);
+    director().replace_scene(scene_with(next), TransitionKind::fade, 1.0f);
+    h.advance(1.1);
+    EXPECT_EQ(director().stack_depth(), 0u);
+    EXPECT_EQ(covered->ref_count(), 1);
+    covered->release();
+}
