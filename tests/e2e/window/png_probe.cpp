@@ -2,13 +2,16 @@
 // png_probe FILE FX FY ...       -> "R G B" at each point given as fractions of the picture
 // png_probe diff A B             -> the mean absolute channel difference of B against A,
 //                                   B sampled at A's size, and the share of pixels within 24
+// png_probe make FILE W H RRGGBB -> writes an opaque image of one colour with a white border
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 struct Image {
@@ -26,6 +29,22 @@ bool load(const char* path, Image& img) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 6 && std::strcmp(argv[1], "make") == 0) {
+        const int w = std::atoi(argv[3]), h = std::atoi(argv[4]);
+        const unsigned long rgb = std::strtoul(argv[5], nullptr, 16);
+        if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return 2;
+        std::vector<unsigned char> px(std::size_t(w) * h * 4);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                unsigned char* p = &px[(std::size_t(y) * w + x) * 4];
+                const bool border = x < 4 || y < 4 || x >= w - 4 || y >= h - 4;
+                p[0] = border ? 255 : (rgb >> 16) & 0xff;
+                p[1] = border ? 255 : (rgb >> 8) & 0xff;
+                p[2] = border ? 255 : rgb & 0xff;
+                p[3] = 255;
+            }
+        return stbi_write_png(argv[2], w, h, 4, px.data(), w * 4) ? 0 : 1;
+    }
     if (argc >= 4 && std::strcmp(argv[1], "diff") == 0) {
         Image a, b;
         if (!load(argv[2], a) || !load(argv[3], b)) return 2;

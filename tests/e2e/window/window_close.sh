@@ -14,7 +14,8 @@ store="$out/store.txt"
 
 # The game's own pid, not xvfb-run's: the shell records it and becomes the game.
 xvfb-run -a sh -c 'echo $$ > "$1"; shift; exec "$@"' sh "$out/pid" \
-    "$game" --store "$store" --trace "$out/trace.jsonl" >"$out/game.log" 2>&1 &
+    "$game" --store "$store" --trace "$out/trace.jsonl" --dump-store --screenshot "$out/at-close.png" \
+    >"$out/game.out" 2>"$out/game.log" &
 runner=$!
 
 # Wait until the game has been on screen for a while: its trace shows it launched and a
@@ -42,6 +43,9 @@ wait "$runner"
 rc=$?
 cat "$out/game.log"
 [ "$rc" -eq 0 ] || fail "exit status $rc after closing the window"
+# The run's own finish (store flush, dump, screenshot) ran on the close, not just an exit.
+grep -q '^firstLoad=true$' "$out/game.out" || fail "the store dump of the run's finish is missing"
+[ -s "$out/at-close.png" ] || fail "the screenshot of the run's finish is missing"
 [ -s "$store" ] || fail "the store was not written"
 head -n 1 "$store" | grep -q '^# shaadi-saga store' || fail "the store file has no header"
 ls "$out" | grep -q '\.tmp' && fail "a temporary store file was left behind"

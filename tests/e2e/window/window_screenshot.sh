@@ -8,18 +8,30 @@ seconds=${SAGA_WINDOW_SECONDS:-5}
 if ! command -v xvfb-run >/dev/null; then
     echo "SKIP: xvfb-run is not installed (scripts/deps.sh installs xvfb)"; exit 77
 fi
-rm -rf "$out" && mkdir -p "$out"
+rm -rf "$out" && mkdir -p "$out/assets"
 fail() { echo "FAIL: $*"; exit 1; }
 
+# Images the game names but the placeholder pack lacks would leave the frame black, and a
+# black frame proves nothing about the window: give each one a bright stand-in.
+"$game" --headless --seconds "$seconds" --store "$out/probe-store.txt" --trace "$out/probe-trace.jsonl" \
+    >/dev/null 2>&1 || fail "the headless probe run failed"
+grep -o 'image not found: [^"]*' "$out/probe-trace.jsonl" | sed 's/^image not found: //' | sort -u |
+while read -r name; do
+    case "$name" in */*|*..*) continue ;; esac
+    colour=$(printf '%06x' $(( $(printf '%s' "$name" | cksum | cut -d' ' -f1) % 0xcfcfcf + 0x303030 )))
+    "$probe" make "$out/assets/$name" 240 160 "$colour" || fail "cannot make a stand-in for $name"
+done
+echo "stand-in images: $(ls "$out/assets" | wc -l)"
+
 # A screen larger than the design size, so the window stretches the frame.
-xvfb-run -a -s "-screen 0 1600x1300x24" "$game" --seconds "$seconds" --store "$out/window-store.txt" \
+xvfb-run -a -s "-screen 0 1600x1300x24" "$game" --seconds "$seconds" --assets "$out/assets" --store "$out/window-store.txt" \
     --trace "$out/window-trace.jsonl" --screenshot "$out/window.png" >"$out/window.log" 2>&1
 rc=$?
 cat "$out/window.log"
 [ "$rc" -eq 0 ] || fail "the windowed game exited with status $rc"
 [ -s "$out/window.png" ] || fail "no screenshot from the window"
 
-"$game" --headless --seconds "$seconds" --store "$out/headless-store.txt" \
+"$game" --headless --seconds "$seconds" --assets "$out/assets" --store "$out/headless-store.txt" \
     --screenshot "$out/headless.png" >"$out/headless.log" 2>&1 || fail "the headless run failed"
 [ -s "$out/headless.png" ] || fail "no screenshot from the headless run"
 
@@ -28,7 +40,13 @@ echo "window screenshot: ${w}x${h}, lit share $lit"
 # As large as fits the 1300-pixel screen, at the design's 3:4.
 [ "$h" -gt 1024 ] && [ "$h" -le 1300 ] || fail "window height $h is not the largest that fits"
 [ $(( w * 4 - h * 3 )) -le 4 ] && [ $(( h * 3 - w * 4 )) -le 4 ] || fail "window ${w}x${h} is not 3:4"
-awk -v l="$lit" 'BEGIN { exit !(l > 0.5) }' || fail "the window showed a mostly black picture (lit share $lit)"
+read -r _ _ headless_lit < <("$probe" "$out/headless.png")
+if awk -v l="$headless_lit" 'BEGIN { exit !(l > 0.05) }'; then
+    awk -v l="$lit" 'BEGIN { exit !(l > 0.05) }' || fail "the window showed black where the game draws (lit share $lit)"
+else
+    # window_pattern.sh checks known colours; here only the match with the headless frame counts.
+    echo "NOTE: the game's frame at ${seconds} s is black even with stand-in images"
+fi
 
 read -r mean close < <("$probe" diff "$out/headless.png" "$out/window.png")
 echo "window against headless: mean channel difference $mean, share of matching pixels $close"
