@@ -54,6 +54,7 @@ private:
     bool quit_ = false;
     bool background_ = false;
     bool drawn_ = false;
+    Uint64 render_ticks_ = 0;  // time spent in our rasterizer, for the frame statistics
     InputTranslator input_{director().dispatcher()};
 };
 
@@ -149,7 +150,9 @@ void WindowRun::handle(const SDL_Event& e) {
 }
 
 void WindowRun::draw() {
+    const Uint64 t0 = SDL_GetPerformanceCounter();
     const std::uint32_t* pixels = frame_.render();
+    render_ticks_ += SDL_GetPerformanceCounter() - t0;
     SDL_UpdateTexture(texture_, nullptr, pixels, frame_.width() * 4);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
@@ -228,8 +231,9 @@ int WindowRun::run() {
     }
     if (std::getenv("SAGA_WINDOW_STATS")) {
         const double wall = double(SDL_GetPerformanceCounter() - began) / freq;
-        std::fprintf(stderr, "window: %ld frames in %.2f s, %.1f frames a second\n", presented, wall,
-                     wall > 0 ? presented / wall : 0.0);
+        std::fprintf(stderr, "window: %ld frames in %.2f s, %.1f frames a second, %.2f ms a frame drawing\n",
+                     presented, wall, wall > 0 ? presented / wall : 0.0,
+                     presented ? 1000.0 * double(render_ticks_) / freq / double(presented) : 0.0);
     }
     // Closing the window is a normal end: the store is flushed and the status is the game's.
     const int rc = session_.finish();
