@@ -1,5 +1,6 @@
 #include "engine/ui/menu.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/director.h"

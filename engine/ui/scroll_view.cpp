@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/director.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -138,6 +139,8 @@ void ScrollView::begin_drag(Touch& t, bool from_child) {
     // A touch on the background scrolls at once; one on a child waits until it clearly moves.
     drag_.scrolling = !from_child;
     drag_.start_container = container_->position();
+    drag_.start_touch = t.start_location();
+    drag_.frame = director().frames();
 }
 
 void ScrollView::drag_to(Touch& t) {
@@ -161,8 +164,12 @@ void ScrollView::end_drag() {
 TouchListener ScrollView::make_listener() {
     TouchListener l;
     l.on_began = [this](Touch& t, Event&) {
-        // Already following this touch through a child that let it pass on.
-        if (drag_.active) return false;
+        // Already following this very touch through a child that let it pass on: claim it
+        // (to swallow it) without starting over; drag_to is idempotent for one position and
+        // the second end finds the drag over. A drag left over from a child that went away
+        // mid-touch is simply replaced.
+        if (drag_.active && drag_.frame == director().frames() && drag_.start_touch == t.start_location())
+            return true;
         const Vec2 p = t.location();
         if (!accepts_touch_at(p) || !inside_view(p)) return false;
         begin_drag(t, false);

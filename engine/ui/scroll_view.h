@@ -8,6 +8,8 @@
 // the button's touch is cancelled.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/ui/widget.h"
 
 namespace engine {
@@ -95,6 +97,9 @@ private:
         bool active = false;     // a touch that began in the view is being followed
         bool scrolling = false;  // it moves the container
         Vec2 start_container;
+        // Where and when it began, to tell a repeat of the same touch from a new one.
+        Vec2 start_touch;
+        std::uint64_t frame = 0;
     } drag_;
 
     struct AutoScroll {
