@@ -1,19 +1,17 @@
 #include <memory>
 
+#include "app/AppDelegate.h"
+#include "engine/backend/headless/options.h"
 #include "engine/backend/runner.h"
 #include "engine/core/director.h"
 
-namespace {
-// Until the game's application object exists: an empty first scene.
-class EmptyApp : public engine::Application {
-public:
-    bool did_finish_launching() override {
-        engine::director().run_with_scene(engine::Scene::create());
-        return true;
-    }
-};
-}  // namespace
-
 int main(int argc, char** argv) {
-    return engine::run_main(argc, argv, [] { return std::make_unique<EmptyApp>(); });
+    // The runner parses the command line itself; the game only needs the host video choice.
+    engine::RunOptions opts;
+    const std::string host_video = engine::parse_options(argc, argv, opts) ? "complete" : opts.host_video;
+    const int status =
+        engine::run_main(argc, argv, [host_video] { return std::make_unique<AppDelegate>(host_video); });
+    // Scenes go before static destruction, while the input dispatcher they unregister from lives.
+    engine::director().reset();
+    return status;
 }

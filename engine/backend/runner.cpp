@@ -4,6 +4,8 @@
 
 #include "engine/backend/sdl/window.h"
 #include "engine/core/director.h"
+#include "engine/render/frame.h"
+#include "engine/render/image_io.h"
 
 namespace engine {
 
@@ -20,6 +22,13 @@ int run_main(int argc, char** argv, Session::AppFactory factory) {
     Session session(opts, std::move(factory));
     if (int rc = session.boot()) return rc;
     if (!opts.headless) return run_window(session);
+    install_transition_painter();
+    // Headless frames are drawn only when a screenshot asks for one.
+    session.save_screenshot = [](const std::string& path) {
+        Framebuffer fb;
+        render_frame(fb);
+        return write_png(fb, path);
+    };
     while (!session.done()) session.frame(1.0f / 60.0f);
     return session.finish();
 }

@@ -107,6 +107,12 @@ void Director::apply_pending() {
         RefPtr<Scene> old = running_;
         const bool push = p.what == Pending::push;
         if (push && old) stack_.push_back(old);
+        if (!push) {
+            // Replacing a pushed scene leaves the whole stack: nothing can pop back to the
+            // covered scenes any more, so they go with it rather than pile up.
+            for (auto& covered : stack_) drop(covered);
+            stack_.clear();
+        }
         running_ = p.scene;
         running_->on_enter();
         trace().emit("scene", {{"name", scene_class_name(running_.get())},

@@ -48,6 +48,7 @@ public:
 private:
     void set(const std::string& key, Value v);
     std::map<std::string, Value> values_;
+    std::map<std::string, std::string> lines_;  // each key's encoded file line, kept ready for flush
     std::string path_;
     bool dirty_ = false;
     std::uint64_t writes_ = 0;

@@ -1,0 +1,69 @@
+#include "app/Level_Router.h"
+
+#include "app/Interim_Scene.h"
+
+namespace router {
+
+namespace {
+
+using engine::TransitionKind;
+constexpr TransitionKind fwd = TransitionKind::page_forward;
+constexpr TransitionKind bwd = TransitionKind::page_backward;
+
+// An interim scene per table row, so every entry is a plain factory like createScene().
+template <int Row> engine::Scene* interim();
+
+constexpr int kMainMenuRow = -1;
+
+// Level -> scene. The page directions are fixed: levels 4 to 7 turn backwards.
+constexpr Route kLevels[] = {
+    {&interim<0>, fwd, "Level_Screen", "Level selection"},
+    {&interim<1>, fwd, "Dating_View", "Level 1: Dating"},
+    {&interim<2>, fwd, "Card_Decoration", "Level 2: Card Decoration"},
+    {&interim<3>, fwd, "Haldi_Making_View", "Level 3: Haldi Making"},
+    {&interim<4>, bwd, "Bridal_Spa_View", "Level 4: Bridal Spa"},
+    {&interim<5>, bwd, "Groom_Spa_View", "Level 5: Groom Spa"},
+    {&interim<6>, bwd, "Hand_Mahendi_View", "Level 6: Hand Mehndi"},
+    {&interim<7>, bwd, "Leg_Mahendi_View", "Level 7: Leg Mehndi"},
+    {&interim<8>, fwd, "Makeup_View", "Level 8: Makeup"},
+    {&interim<9>, fwd, "Bride_Dressup_View", "Level 9: Bride Dress-up"},
+    {&interim<10>, fwd, "Dressup", "Level 10: Groom Dress-up"},
+    {&interim<11>, fwd, "Gajra_View", "Level 11: Gajra"},
+    {&interim<12>, fwd, "Ganpati_Sthapan", "Level 12: Ganpati Sthapana"},
+    {&interim<13>, fwd, "Stage_Decoration", "Level 13: Stage Decoration"},
+    {&interim<14>, fwd, "Mandap_Decoration", "Level 14: Mandap Decoration"},
+    {&interim<15>, fwd, "Photoshoot", "Level 15: Photoshoot"},
+};
+static_assert(std::size(kLevels) == kLastRoutedLevel - kFirstRoutedLevel + 1);
+
+constexpr Route kMainMenu{&interim<kMainMenuRow>, TransitionKind::none, "MainScreen", "Main menu"};
+
+template <int Row> engine::Scene* interim() {
+    if constexpr (Row == kMainMenuRow)
+        return Interim_Scene::createScene(Interim_Scene::Role::main_menu, kMainMenu.scene_class, kMainMenu.title);
+    else
+        return Interim_Scene::createScene(Row == 0 ? Interim_Scene::Role::level_selection : Interim_Scene::Role::activity,
+                                          kLevels[Row].scene_class, kLevels[Row].title);
+}
+
+}  // namespace
+
+const Route* level_route(int level) {
+    if (level < kFirstRoutedLevel || level > kLastRoutedLevel) return nullptr;
+    return &kLevels[level - kFirstRoutedLevel];
+}
+
+const Route& main_menu_route() { return kMainMenu; }
+
+bool open_level(int level) {
+    const Route* r = level_route(level);
+    if (!r) return false;
+    engine::director().replace_scene(r->make(), r->page, kPageTurnSeconds);
+    return true;
+}
+
+void open_level_selection_by_back() {
+    engine::director().replace_scene(level_route(0)->make(), engine::TransitionKind::fade, 1.0f);
+}
+
+}  // namespace router

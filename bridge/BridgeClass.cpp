@@ -1,0 +1,44 @@
+#include "bridge/BridgeClass.h"
+
+#include <string>
+
+#include "app/globals.h"
+#include "app/progress_keys.h"
+#include "bridge/host_config.h"
+#include "engine/system/java.h"
+#include "engine/system/store.h"
+
+namespace {
+
+void put(const char* key, bool value) {
+    engine::store().set_bool(key, value);
+    engine::store().flush();
+}
+
+void call_host(const char* method) { engine::java::call_static_void(host_config::kHostClass, method, "()V"); }
+
+}  // namespace
+
+void BridgeClass::requestFullScreenAd() {
+    put(progress::kFullScreenAdStatus, false);
+    call_host("requestNewInterstitial");
+}
+
+void BridgeClass::showFullScreenAd() { call_host("ShowFullScreenAd"); }
+
+void BridgeClass::requestRewardedVideo() {
+    put(progress::kRewardedVideoAdStatus, false);
+    put(progress::kIsVideoCompleted, false);
+    call_host("requestNewRewardedVideo");
+}
+
+void BridgeClass::showRewardedVideo() {
+    Show_Reward_Ad = true;
+    put(progress::kIsVideoClosed, false);
+    put(progress::kIsVideoCompleted, false);
+    call_host("ShowRewardedVideo");
+}
+
+void BridgeClass::shareImage() { call_host("openShare"); }
+
+void BridgeClass::rateUs() { call_host("RateUs"); }

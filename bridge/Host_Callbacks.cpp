@@ -1,0 +1,97 @@
+#include "bridge/Host_Callbacks.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+#include "app/globals.h"
+#include "app/progress_keys.h"
+#include "engine/core/director.h"
+#include "engine/system/host.h"
+#include "engine/system/log.h"
+#include "engine/system/store.h"
+#include "engine/system/trace.h"
+
+namespace host_callbacks {
+
+namespace {
+
+// The store and the trace belong to the main thread: everything but the atomic flag goes
+// through the director's queue.
+void on_main(const char* name, std::string value, std::function<void()> effect) {
+    engine::director().post([name, value = std::move(value), effect = std::move(effect)] {
+        engine::trace().emit("host_callback", {{"name", name}, {"value", value}});
+        if (effect) effect();
+    });
+}
+
+std::function<void()> put(const char* key, bool value) {
+    return [key, value] {
+        engine::store().set_bool(key, value);
+        engine::store().flush();
+    };
+}
+
+const char* flag_text(bool b) { return b ? "true" : "false"; }
+
+}  // namespace
+
+bool parse_flag(const std::string& v) { return v == "true" || v == "1" || v == "yes"; }
+
+void callCheckFullScreenAdStatus() {
+    on_main("callCheckFullScreenAdStatus", "", put(progress::kFullScreenAdStatus, true));
+}
+
+void callCheckRewardedVideoAdStatus() {
+    on_main("callCheckRewardedVideoAdStatus", "", put(progress::kRewardedVideoAdStatus, true));
+}
+
+void callSetRewardedVideoClosed(bool closed) {
+    on_main("callSetRewardedVideoClosed", flag_text(closed), closed ? put(progress::kIsVideoClosed, true) : nullptr);
+}
+
+void callSetRewardedVideoCompleted(bool completed) {
+    if (completed) Complete_Ad = true;
+    on_main("callSetRewardedVideoCompleted", flag_text(completed),
+            completed ? put(progress::kIsVideoCompleted, true) : nullptr);
+}
+
+void callScaleMyView(float ratio) {
+    on_main("callScaleMyView", std::to_string(ratio), [ratio] {
+        engine::store().set_float(progress::kAdScaleRatio, ratio);
+        engine::store().flush();
+    });
+}
+
+void callSetAppType(const std::string& type) { on_main("callSetAppType", type, nullptr); }
+
+void callBackOnKeyBack() {
+    on_main("callBackOnKeyBack", "", [] { engine::director().end(0); });
+}
+
+void register_all() {
+    using engine::register_host_callback;
+    register_host_callback("callCheckFullScreenAdStatus", [](const std::string&) { callCheckFullScreenAdStatus(); });
+    register_host_callback("callCheckRewardedVideoAdStatus",
+                           [](const std::string&) { callCheckRewardedVideoAdStatus(); });
+    register_host_callback("callSetRewardedVideoClosed",
+                           [](const std::string& v) { callSetRewardedVideoClosed(parse_flag(v)); });
+    register_host_callback("callSetRewardedVideoCompleted",
+                           [](const std::string& v) { callSetRewardedVideoCompleted(parse_flag(v)); });
+    register_host_callback("callScaleMyView", [](const std::string& v) {
+        errno = 0;
+        char* end = nullptr;
+        const float f = std::strtof(v.c_str(), &end);
+        // A ratio that is not a finite number would poison the store: the callback is dropped.
+        if (v.empty() || *end || errno || !std::isfinite(f)) {
+            engine::director().post([v] { engine::log("callScaleMyView: ignoring ratio '%s'", v.c_str()); });
+            return;
+        }
+        callScaleMyView(f);
+    });
+    register_host_callback("callSetAppType", [](const std::string& v) { callSetAppType(v); });
+    register_host_callback("callBackOnKeyBack", [](const std::string&) { callBackOnKeyBack(); });
+}
+
+}  // namespace host_callbacks

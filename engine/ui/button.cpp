@@ -1,0 +1,109 @@
+#include "engine/ui/button.h"
+
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+namespace {
+TexturePtr texture_or_none(const std::string& file) { return file.empty() ? nullptr : textures().get(file); }
+}  // namespace
+
+Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled) {
+    Button* b = make<Button>();
+    if (b) b->load_textures(normal, pressed, disabled);
+    return b;
+}
+
+void Button::load_textures(const std::string& normal, const std::string& pressed, const std::string& disabled) {
+    load_texture_normal(normal);
+    load_texture_pressed(pressed);
+    load_texture_disabled(disabled);
+}
+
+void Button::load_texture_normal(const std::string& file) {
+    normal_ = texture_or_none(file);
+    set_content_size(normal_ ? normal_->size() : Size{});
+}
+
+void Button::load_texture_pressed(const std::string& file) { pressed_ = texture_or_none(file); }
+void Button::load_texture_disabled(const std::string& file) { disabled_ = texture_or_none(file); }
+
+const TexturePtr& Button::current_texture() const {
+    if (!is_enabled() && disabled_) return disabled_;
+    if (pressed_state_ && pressed_) return pressed_;
+    return normal_;
+}
+
+void Button::set_enabled(bool on) {
+    Widget::set_enabled(on);
+    if (!on) pressed_state_ = false;
+}
+
+TouchListener Button::make_listener() {
+    TouchListener l;
+    l.on_began = [this](Touch& t, Event&) { return on_began(t); };
+    l.on_moved = [this](Touch& t, Event&) { on_moved(t); };
+    l.on_ended = [this](Touch& t, Event&) { on_ended(t, false); };
+    l.on_cancelled = [this](Touch& t, Event&) { on_ended(t, true); };
+    return l;
+}
+
+bool Button::on_began(Touch& t) {
+    const Vec2 p = t.location();
+    if (!hit_test(p) || !accepts_touch_at(p)) return false;
+    RefPtr<Button> keep(this);
+    tracking_ = true;
+    pressed_state_ = true;
+    // The container hears first, so it can note where the finger started.
+    propagate(TouchEventType::began, t);
+    fire(TouchEventType::began);
+    return true;
+}
+
+void Button::on_moved(Touch& t) {
+    RefPtr<Button> keep(this);
+    propagate(TouchEventType::moved, t);
+    if (!tracking_) return;
+    pressed_state_ = hit_test(t.location());
+    fire(TouchEventType::moved);
+}
+
+void Button::on_ended(Touch& t, bool cancelled) {
+    RefPtr<Button> keep(this);
+    propagate(cancelled ? TouchEventType::cancelled : TouchEventType::ended, t);
+    if (!tracking_) return;
+    tracking_ = false;
+    pressed_state_ = false;
+    const bool inside = !cancelled && hit_test(t.location());
+    fire(inside ? TouchEventType::ended : TouchEventType::cancelled);
+}
+
+void Button::cancel_touch() {
+    if (!tracking_) return;
+    RefPtr<Button> keep(this);
+    tracking_ = false;
+    pressed_state_ = false;
+    fire(TouchEventType::cancelled);
+}
+
+void Button::fire(TouchEventType type) {
+    if (!callback_) return;
+    // The handler may replace the callback; the copy keeps this call's target alive.
+    Callback cb = callback_;
+    cb(this, type);
+}
+
+void Button::draw(Renderer& r, const Affine& world, std::uint8_t opacity) {
+    const TexturePtr& tex = current_texture();
+    if (!tex) return;
+    const Size s = content_size();
+    Affine m = world;
+    const float z = display_scale();
+    if (z != 1.0f) {
+        const Vec2 c{s.width * 0.5f, s.height * 0.5f};
+        m = world * Affine::translation(c.x, c.y) * Affine::scaling(z, z) * Affine::translation(-c.x, -c.y);
+    }
+    r.draw_textured_quad(*tex, m, s, color(), opacity, BlendFunc::normal(), flip_x(), flip_y());
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#include "engine/ui/menu_item.h"
+
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+bool MenuItem::init() {
+    set_anchor_point({0.5f, 0.5f});
+    return true;
+}
+
+void MenuItem::set_enabled(bool on) {
+    enabled_ = on;
+    if (!on) unselected();
+}
+
+void MenuItem::activate() {
+    if (!enabled_ || !callback_) return;
+    // The callback may remove the item or replace its own callback.
+    RefPtr<MenuItem> keep(this);
+    Callback cb = callback_;
+    cb(this);
+}
+
+namespace {
+TexturePtr texture_or_none(const std::string& file) { return file.empty() ? nullptr : textures().get(file); }
+}  // namespace
+
+MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected, Callback cb) {
+    return create(normal, selected, "", std::move(cb));
+}
+
+MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,
+                                     const std::string& disabled, Callback cb) {
+    MenuItemImage* item = make<MenuItemImage>();
+    if (!item) return nullptr;
+    item->set_normal_image(normal);
+    item->set_selected_image(selected);
+    item->set_disabled_image(disabled);
+    item->set_callback(std::move(cb));
+    return item;
+}
+
+void MenuItemImage::set_normal_image(const std::string& file) {
+    normal_ = texture_or_none(file);
+    set_content_size(normal_ ? normal_->size() : Size{});
+}
+
+void MenuItemImage::set_selected_image(const std::string& file) { selected_ = texture_or_none(file); }
+void MenuItemImage::set_disabled_image(const std::string& file) { disabled_ = texture_or_none(file); }
+
+const TexturePtr& MenuItemImage::current_texture() const {
+    if (!is_enabled() && disabled_) return disabled_;
+    if (is_selected() && selected_) return selected_;
+    return normal_;
+}
+
+void MenuItemImage::draw(Renderer& r, const Affine& world, std::uint8_t opacity) {
+    const TexturePtr& tex = current_texture();
+    if (!tex) return;
+    r.draw_textured_quad(*tex, world, content_size(), color(), opacity, BlendFunc::normal(), flip_x(), flip_y());
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "engine/backend/headless/options.h"
+#include "engine/backend/headless/script.h"
+
+using namespace engine;
+
+TEST(Script, ParsesEveryCommand) {
+    std::vector<ScriptCommand> cmds;
+    auto err = parse_script("# start\nwait 2.5\ntap 384 512  # play\ndown 1 2\nmove 3 4\nup 5 6\n"
+                            "drag 1 2 3 4 0.5\nback\nscreenshot a.png\nhost callSetRewardedVideoCompleted true\n\n",
+                            "s", cmds);
+    ASSERT_FALSE(err) << *err;
+    ASSERT_EQ(cmds.size(), 9u);
+    EXPECT_EQ(cmds[0].kind, ScriptCommand::wait);
+    EXPECT_DOUBLE_EQ(cmds[0].seconds, 2.5);
+    EXPECT_EQ(cmds[5].kind, ScriptCommand::drag);
+    EXPECT_DOUBLE_EQ(cmds[5].d, 4);
+    EXPECT_EQ(cmds[8].text, "callSetRewardedVideoCompleted");
+    EXPECT_EQ(cmds[8].value, "true");
+}
+
+TEST(Script, MalformedLinesNameTheLine) {
+    const char* bad[] = {"jump 1 2", "tap 1", "tap 1 2 3", "wait", "wait -1", "drag 1 2 3 4", "tap x y",
+                         "screenshot", "back now", "wait nan"};
+    for (const char* line : bad) {
+        SCOPED_TRACE(line);
+        std::vector<ScriptCommand> cmds;
+        auto err = parse_script(std::string("wait 1\n") + line + "\n", "f.txt", cmds);
+        ASSERT_TRUE(err);
+        EXPECT_EQ(err->rfind("f.txt:2: ", 0), 0u) << *err;
+    }
+}
+
+TEST(Options, GoodAndBadCommandLines) {
+    struct Case {
+        std::vector<const char*> args;
+        bool ok;
+    } cases[] = {
+        {{"--headless", "--seconds", "3", "--dump-store"}, true},
+        {{"--monkey", "20000", "--seed", "7", "--host-video", "close"}, true},
+        {{"--frobnicate"}, false},
+        {{"--seconds"}, false},
+        {{"--seconds", "soon"}, false},
+        {{"--monkey", "0"}, false},
+        {{"--host-video", "maybe"}, false},
+    };
+    for (auto& c : cases) {
+        std::vector<char*> argv{const_cast<char*>("shaadi-saga")};
+        for (auto* a : c.args) argv.push_back(const_cast<char*>(a));
+        RunOptions o;
+        auto err = parse_options(int(argv.size()), argv.data(), o);
+        EXPECT_EQ(!err, c.ok) << (err ? *err : "");
+    }
+    RunOptions o;
+    const char* argv[] = {"x", "--headless", "--seconds", "3", "--seed", "9"};
+    ASSERT_FALSE(parse_options(6, const_cast<char**>(argv), o));
+    EXPECT_TRUE(o.headless);
+    EXPECT_DOUBLE_EQ(o.seconds, 3);
+    EXPECT_EQ(o.seed, 9u);
+}
