@@ -12,6 +12,7 @@
 namespace {
 constexpr float kSquash = 0.8f;
 constexpr int kCaptionScale = 3;
+constexpr float kCardScale = 0.9f;
 }
 
 Interim_Scene::Interim_Scene(Role role, std::string title) : role_(role), title_(std::move(title)) {}
@@ -39,6 +40,8 @@ bool Interim_Scene::init() {
     const engine::Size win = engine::director().win_size();
     auto* bg = engine::Sprite::create("Loading_Bg.jpg");
     bg->set_position(win.width / 2, win.height / 2);
+    // Inset from the window's edges, so the stand-in reads as a card rather than a screen.
+    bg->set_scale(kCardScale);
     add_child(bg);
     auto* label = engine::Label::create(caption_, kCaptionScale, engine::Color3B(60, 20, 50));
     label->set_position(win.width / 2, win.height / 2);
