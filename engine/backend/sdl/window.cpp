@@ -202,6 +202,8 @@ int WindowRun::run() {
     const Uint64 began = last;
     long presented = 0;
     SDL_Event e;
+    // Tests that compare the window with a headless run need the same game time frame by frame.
+    const bool fixed_step = std::getenv("SAGA_FIXED_STEP") != nullptr;
     while (!session_.done() && !quit_) {
         if (!director().animating()) {
             // In the background: no ticks, no frames, just wait to be woken.
@@ -214,7 +216,8 @@ int WindowRun::run() {
         while (!quit_ && SDL_PollEvent(&e)) handle(e);
         if (quit_) break;
         const Uint64 start = SDL_GetPerformanceCounter();
-        const double dt = std::clamp(double(start - last) / freq, 0.0, kMaxDt);
+        const double dt =
+            fixed_step ? director().animation_interval() : std::clamp(double(start - last) / freq, 0.0, kMaxDt);
         last = start;
         session_.frame(float(dt));
         mixer_->poll();

@@ -24,7 +24,8 @@ done
 echo "stand-in images: $(ls "$out/assets" | wc -l)"
 
 # A screen larger than the design size, so the window stretches the frame.
-xvfb-run -a -s "-screen 0 1600x1300x24" "$game" --seconds "$seconds" --assets "$out/assets" --store "$out/window-store.txt" \
+# Fixed steps, so the window's last frame is the same moment of game time as the headless one.
+SAGA_FIXED_STEP=1 xvfb-run -a -s "-screen 0 1600x1300x24" "$game" --seconds "$seconds" --assets "$out/assets" --store "$out/window-store.txt" \
     --trace "$out/window-trace.jsonl" --screenshot "$out/window.png" >"$out/window.log" 2>&1
 rc=$?
 cat "$out/window.log"
@@ -53,7 +54,8 @@ echo "window against headless: mean channel difference $mean, share of matching 
 awk -v c="$close" 'BEGIN { exit !(c > 0.9) }' || fail "the window's picture is not the game's frame"
 
 # A few fixed points, as fractions of the picture, must match colour for colour.
-points="0.5 0.5 0.1 0.1 0.9 0.1 0.1 0.9 0.9 0.9 0.5 0.2 0.5 0.8"
+# Away from the squashed band's edges (y = 0.1 and 0.9 of the frame), where resampling blurs.
+points="0.5 0.5 0.1 0.15 0.9 0.15 0.1 0.85 0.9 0.85 0.5 0.2 0.5 0.8"
 paste <("$probe" "$out/headless.png" $points) <("$probe" "$out/window.png" $points) |
 while read -r r1 g1 b1 r2 g2 b2; do
     echo "  headless $r1 $g1 $b1   window $r2 $g2 $b2"
