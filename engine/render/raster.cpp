@@ -155,6 +155,22 @@ std::uint32_t blend_pixel(std::uint32_t s, std::uint32_t d, BlendFunc f) {
     return out;
 }
 
+void copy_span(std::uint32_t* dst, const std::uint32_t* src, int n) {
+    int i = 0;
+#if SAGA_SSE2
+    for (; i + 16 <= n; i += 16) {
+        const __m128i* s = reinterpret_cast<const __m128i*>(src + i);
+        __m128i a = _mm_loadu_si128(s), b = _mm_loadu_si128(s + 1), c = _mm_loadu_si128(s + 2), d = _mm_loadu_si128(s + 3);
+        __m128i* o = reinterpret_cast<__m128i*>(dst + i);
+        _mm_storeu_si128(o, a);
+        _mm_storeu_si128(o + 1, b);
+        _mm_storeu_si128(o + 2, c);
+        _mm_storeu_si128(o + 3, d);
+    }
+#endif
+    for (; i < n; ++i) dst[i] = src[i];
+}
+
 void blend_span(std::uint32_t* dst, const std::uint32_t* src, int n, Modulation m, BlendFunc f) {
     if (n <= 0) return;
     bool done = false;

@@ -149,7 +149,7 @@ void Renderer::draw(const Quad& q) {
             if (wx == 0 && wy == 0 && x0 >= 0 && x0 + n <= q.image->width() && y0 >= 0 && y0 <= last_row) {
                 src = q.image->row(y0) + x0;  // texel-aligned: blend straight from the image
                 if (copy_opaque_rows && q.row_kinds[y0] == Texture::opaque_row) {
-                    std::memcpy(fb.row(j) + i0, src, std::size_t(n) * sizeof(std::uint32_t));
+                    raster::copy_span(fb.row(j) + i0, src, n);
                     pixels_ += std::uint64_t(n);
                     continue;
                 }
