@@ -1,6 +1,8 @@
 #include "app/Level_Router.h"
 
 #include "app/Interim_Scene.h"
+#include "app/Level_Screen.h"
+#include "app/MainScreen.h"
 
 namespace router {
 
@@ -17,7 +19,7 @@ constexpr int kMainMenuRow = -1;
 
 // Level -> scene. The page directions are fixed: levels 4 to 7 turn backwards.
 constexpr Route kLevels[] = {
-    {&interim<0>, fwd, "Level_Screen", "Level selection"},
+    {&Level_Screen::createScene, fwd, "Level_Screen", "Level selection"},
     {&interim<1>, fwd, "Dating_View", "Level 1: Dating"},
     {&interim<2>, fwd, "Card_Decoration", "Level 2: Card Decoration"},
     {&interim<3>, fwd, "Haldi_Making_View", "Level 3: Haldi Making"},
@@ -36,7 +38,7 @@ constexpr Route kLevels[] = {
 };
 static_assert(std::size(kLevels) == kLastRoutedLevel - kFirstRoutedLevel + 1);
 
-constexpr Route kMainMenu{&interim<kMainMenuRow>, TransitionKind::none, "MainScreen", "Main menu"};
+constexpr Route kMainMenu{&MainScreen::createScene, TransitionKind::none, "MainScreen", "Main menu"};
 
 template <int Row> engine::Scene* interim() {
     if constexpr (Row == kMainMenuRow)
