@@ -12,6 +12,7 @@
 #include "engine/core/director.h"
 #include "common/Hand_Indication.h"
 #include "common/Setting_Panal.h"
+#include "engine/render/canvas.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/menu.h"
 #include "engine/system/audio.h"
