@@ -3,6 +3,7 @@
 #include "app/Interim_Scene.h"
 #include "app/Level_Screen.h"
 #include "app/MainScreen.h"
+#include "scenes/courtship/Dating_View.h"
 #include "scenes/spa/Bridal_Spa_View.h"
 #include "scenes/spa/Groom_Spa_View.h"
 
@@ -22,7 +23,7 @@ constexpr int kMainMenuRow = -1;
 // Level -> scene. The page directions are fixed: levels 4 to 7 turn backwards.
 constexpr Route kLevels[] = {
     {&Level_Screen::createScene, fwd, "Level_Screen", "Level selection"},
-    {&interim<1>, fwd, "Dating_View", "Level 1: Dating"},
+    {&Dating_View::createScene, fwd, "Dating_View", "Level 1: Dating"},
     {&interim<2>, fwd, "Card_Decoration", "Level 2: Card Decoration"},
     {&interim<3>, fwd, "Haldi_Making_View", "Level 3: Haldi Making"},
     {&Bridal_Spa_View::createScene, bwd, "Bridal_Spa_View", "Level 4: Bridal Spa"},
