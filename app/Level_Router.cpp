@@ -1,7 +1,11 @@
 #include "app/Level_Router.h"
 
 #include "app/Interim_Scene.h"
+#include "app/Level_Screen.h"
+#include "app/MainScreen.h"
 #include "scenes/courtship/Dating_View.h"
+#include "scenes/spa/Bridal_Spa_View.h"
+#include "scenes/spa/Groom_Spa_View.h"
 
 namespace router {
 
@@ -18,12 +22,12 @@ constexpr int kMainMenuRow = -1;
 
 // Level -> scene. The page directions are fixed: levels 4 to 7 turn backwards.
 constexpr Route kLevels[] = {
-    {&interim<0>, fwd, "Level_Screen", "Level selection"},
+    {&Level_Screen::createScene, fwd, "Level_Screen", "Level selection"},
     {&Dating_View::createScene, fwd, "Dating_View", "Level 1: Dating"},
     {&interim<2>, fwd, "Card_Decoration", "Level 2: Card Decoration"},
     {&interim<3>, fwd, "Haldi_Making_View", "Level 3: Haldi Making"},
-    {&interim<4>, bwd, "Bridal_Spa_View", "Level 4: Bridal Spa"},
-    {&interim<5>, bwd, "Groom_Spa_View", "Level 5: Groom Spa"},
+    {&Bridal_Spa_View::createScene, bwd, "Bridal_Spa_View", "Level 4: Bridal Spa"},
+    {&Groom_Spa_View::createScene, bwd, "Groom_Spa_View", "Level 5: Groom Spa"},
     {&interim<6>, bwd, "Hand_Mahendi_View", "Level 6: Hand Mehndi"},
     {&interim<7>, bwd, "Leg_Mahendi_View", "Level 7: Leg Mehndi"},
     {&interim<8>, fwd, "Makeup_View", "Level 8: Makeup"},
@@ -37,7 +41,7 @@ constexpr Route kLevels[] = {
 };
 static_assert(std::size(kLevels) == kLastRoutedLevel - kFirstRoutedLevel + 1);
 
-constexpr Route kMainMenu{&interim<kMainMenuRow>, TransitionKind::none, "MainScreen", "Main menu"};
+constexpr Route kMainMenu{&MainScreen::createScene, TransitionKind::none, "MainScreen", "Main menu"};
 
 template <int Row> engine::Scene* interim() {
     if constexpr (Row == kMainMenuRow)

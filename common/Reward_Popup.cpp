@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "bridge/BridgeClass.h"
+#include "common/Scene_Input.h"
 #include "engine/action/action.h"
 #include "engine/core/director.h"
 #include "engine/render/sprite.h"
@@ -39,19 +40,19 @@ bool Reward_Popup::init() {
     Dimmer->set_position(kHidden);
     Container->set_position(kHidden);
 
-    TouchListener touch;
-    touch.on_began = [this](Touch& t, Event& e) { return OnTouchBegan(&t, &e); };
-    touch.on_moved = [this](Touch& t, Event& e) { OnTouchMove(&t, &e); };
-    touch.on_ended = [this](Touch& t, Event& e) { OnTouchEnd(&t, &e); };
-    director().dispatcher().add_touch_listener(touch, this);
-    KeyListener keys;
-    keys.on_released = [this](KeyCode k, Event& e) { onKeyRealeased(k, &e); };
-    director().dispatcher().add_key_listener(keys, this);
+    Bind_Scene_Input(this);
     return true;
+}
+
+Reward_Popup::~Reward_Popup() {
+    // The flag is shared by every screen: a popup left open by a screen that is gone would
+    // otherwise make the next screen ignore every touch.
+    if (open_) Open_Reward = false;
 }
 
 void Reward_Popup::Open_Popup() {
     Open_Reward = true;
+    open_ = true;
     audio().play_effect("popup_on.mp3");
     const Size win = director().win_size();
     Dimmer->stop_all_actions();
@@ -65,6 +66,7 @@ void Reward_Popup::Open_Popup() {
 
 void Reward_Popup::Close(float s, bool with_sound) {
     Open_Reward = false;
+    open_ = false;
     if (with_sound) audio().play_effect("Popup_close.mp3");
     Dimmer->stop_all_actions();
     Dimmer->run_action(seq(fade_out(s), place(kHidden)));
@@ -77,6 +79,7 @@ void Reward_Popup::Close_Popup() { Close(0.2f, true); }
 void Reward_Popup::Close_Popup_wo_sfx() {
     // Every step takes no time, so finish them now rather than on the next frame.
     Open_Reward = false;
+    open_ = false;
     Dimmer->set_opacity(0);
     Dimmer->stop_all_actions();
     Dimmer->set_position(kHidden);
@@ -131,9 +134,15 @@ void Reward_Unlock::Offer(Node* screen, Reward_Popup* popup, Node* thing, Node* 
     on_unlocked_ = std::move(on_unlocked);
     Complete_Ad = false;
     thing->run_action(seq(scale_to(0.2f, 0.9f), scale_to(0.2f, 1.0f), call([this] {
+                              if (!thing_) return;  // cancelled during the press feedback
                               popup_->Open_Popup();
                               screen_->schedule_update();
                           })));
+}
+
+void Reward_Unlock::Cancel() {
+    if (screen_) screen_->unschedule_update();
+    thing_ = nullptr;
 }
 
 bool Reward_Unlock::Poll() {

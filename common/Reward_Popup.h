@@ -35,9 +35,14 @@ public:
 
     static constexpr float kHiddenXY = 100000000.0f;
 
+protected:
+    ~Reward_Popup() override;
+
 private:
     void Close(float seconds, bool with_sound);
     bool Hit(engine::Sprite* button) const;
+
+    bool open_ = false;
 };
 
 // One screen's side of the unlock: remembers the tapped locked thing, opens the popup after
@@ -51,6 +56,8 @@ public:
                std::function<void()> on_unlocked = {});
     // Call from the screen's update(). True in the frame the thing was unlocked.
     bool Poll();
+    // Forgets the offered thing and stops the screen's update (the screen shows something else).
+    void Cancel();
     engine::Node* Thing() const { return thing_; }
 
 private:

@@ -137,7 +137,11 @@ void Setting_Panal::replace_level() {
 void Setting_Panal::replace_PlayeAre() {
     audio().stop_all_effects();
     const int level = Selected_Level;
-    if (level < 1 || level > 15) return;
+    if (level < 1 || level > 15) {
+        // The button switched input off; with nowhere to go it must come back on.
+        Touch_Enable();
+        return;
+    }
     director().replace_scene(router::level_route(level)->make(), kReplayTransition[level], kPage);
 }
 

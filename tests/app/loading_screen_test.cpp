@@ -61,7 +61,7 @@ TEST_F(AfterStartup, LevelSelectionStandInOpensTheSelectedLevel) {
     h.advance(1.1);
     auto scenes = scenes_since(mark);
     ASSERT_EQ(scenes.size(), 2u);
-    EXPECT_EQ(scenes[1].get("name"), "Interim:Bridal_Spa_View");
+    EXPECT_EQ(scenes[1].get("name"), "Bridal_Spa_View");
 }
 
 TEST_F(AfterStartup, ShowAdShowsTheBadgeAndCallsTheHostAtHalfASecond) {
@@ -90,7 +90,7 @@ TEST_F(AfterStartup, ShowAdShowsTheBadgeAndCallsTheHostAtHalfASecond) {
     EXPECT_EQ(ev[i + 3].get("method"), "requestNewInterstitial");
     // The level still follows at 1.0 s.
     h.advance(0.5);
-    EXPECT_EQ(h.scene_name(), "Interim:Groom_Spa_View");
+    EXPECT_EQ(h.scene_name(), "Groom_Spa_View");
 }
 
 TEST_F(AfterStartup, WithoutShowAdNoBadgeAndNoAdvertisement) {
