@@ -29,12 +29,12 @@ constexpr float kPlateDrop = 23.0f;
 // Tool k sits at (85 + 150 (k - 1), 100), in plain points.
 constexpr Vec2 Tool_Position(int k) { return {85.0f + 150.0f * float(k - 1), 100.0f}; }
 
-struct Target_Spec {
+struct Place_Row {
     Vec2 at;
     const char* image;
     bool plate;
 };
-constexpr Target_Spec kTargetSpec[Dating_View::kTargets] = {
+constexpr Place_Row kPlaces[Dating_View::kTargets] = {
     {{248.41f, 217.6f}, "Dating_Use_Item_2.png", true},   // A1
     {{572.58f, 211.44f}, "Dating_Use_Item_2.png", true},  // A2
     {{180.21f, 219.97f}, "Dating_Use_Item_3.png", false}, // B1
@@ -44,19 +44,19 @@ constexpr Target_Spec kTargetSpec[Dating_View::kTargets] = {
 constexpr int kItem4Target = 4;
 
 // The drag tools 2, 3 and 4: their places (a run of kTargets) and the step they finish.
-struct Drag_Spec {
+struct Drag_Row {
     int first_target;
     int targets;
     Dating_View::Step done;
     bool starts_music;
 };
-constexpr Drag_Spec kDrag[3] = {
+constexpr Drag_Row kDrag[3] = {
     {0, 2, Dating_View::Pair_A_Done, false},
     {2, 2, Dating_View::Pair_B_Done, false},
     {kItem4Target, 1, Dating_View::Item_4_Done, true},
 };
 constexpr bool Is_Drag_Tool(int k) { return k >= 2 && k <= 4; }
-constexpr const Drag_Spec& Drag_Of(int k) { return kDrag[k - 2]; }
+constexpr const Drag_Row& Drag_Of(int k) { return kDrag[k - 2]; }
 
 constexpr float kFlyBack = 0.3f;
 constexpr float kCarpetFill = 0.5f;
@@ -89,9 +89,9 @@ void Dating_View::Build_Content() {
     for (int i = 0; i < kTargets; ++i) {
         Target[i] = Sprite::create();
         Target[i]->set_visible(false);
-        Target[i]->set_texture(kTargetSpec[i].image);
-        Target[i]->set_position(POSX * kTargetSpec[i].at.x, POSY * kTargetSpec[i].at.y);
-        if (kTargetSpec[i].plate) {
+        Target[i]->set_texture(kPlaces[i].image);
+        Target[i]->set_position(POSX * kPlaces[i].at.x, POSY * kPlaces[i].at.y);
+        if (kPlaces[i].plate) {
             Sprite* plate = Sprite::create("Dating_Plate.png");
             const Size s = Target[i]->content_size();
             plate->set_position(s.width / 2, s.height / 2 - kPlateDrop);
@@ -169,7 +169,7 @@ void Dating_View::Pick_Up(int k) {
     Dragging = true;
     Held->Pick_Up(Format("Dating_Use_Item_%d.png", k), Touch_Point);
     Tool[k - 1]->set_texture("Dating_Blank_Btn.png");
-    const Drag_Spec& d = Drag_Of(k);
+    const Drag_Row& d = Drag_Of(k);
     for (int i = d.first_target; i < d.first_target + d.targets; ++i)
         if (!Drop_Target::Is_Placed(Target[i])) Drop_Target::Blink(Target[i]);
 }
@@ -215,7 +215,7 @@ void Dating_View::OnTouchMove(Touch* touch, Event*) {
 
 bool Dating_View::Try_Drop(int k) {
     if (!Is_Drag_Tool(k) || Tool[k - 1]->opacity() != 255) return false;
-    const Drag_Spec& d = Drag_Of(k);
+    const Drag_Row& d = Drag_Of(k);
     Sprite* hit = nullptr;
     for (int i = d.first_target; i < d.first_target + d.targets && !hit; ++i)
         if (!Drop_Target::Is_Placed(Target[i]) && Drop_Target::Is_Hit(Held, Target[i])) hit = Target[i];
@@ -253,7 +253,7 @@ void Dating_View::Fly_Back(int k) {
     if (!Is_Drag_Tool(k)) return;
     Sprite* tool = Tool[k - 1];
     Held->Fly_Back(tool->position(), kFlyBack, [tool, k] { tool->set_texture(Tool_Image(k)); });
-    const Drag_Spec& d = Drag_Of(k);
+    const Drag_Row& d = Drag_Of(k);
     for (int i = d.first_target; i < d.first_target + d.targets; ++i) Drop_Target::Stop_Blink(Target[i]);
 }
 

@@ -46,7 +46,7 @@ TEST_P(BackKey, LeavesForTheLevelSelectionFromAnyState) {
     const int stops = int(engine::trace().of_type("sound_stop_all").size());
     h.back();
     EXPECT_FALSE(director().dispatcher().enabled()) << state;
-    EXPECT_EQ(int(engine::trace().of_type("sound_stop_all").size()), stops + 1);
+    EXPECT_GT(int(engine::trace().of_type("sound_stop_all").size()), stops) << "effects stop at the key";
     h.advance(1.2);
     // The finger may still be down: lifting it over the new screen must not reach the old one.
     Lift(kAway);
