@@ -4,11 +4,15 @@
 #include "app/Loading_Screen.h"
 #include "app/globals.h"
 #include "engine/core/director.h"
+#include "engine/render/label.h"
+#include "engine/render/sprite.h"
 #include "engine/system/audio.h"
 #include "engine/system/log.h"
 
 namespace {
 constexpr float kSquash = 0.8f;
+constexpr int kCaptionScale = 3;
+constexpr float kCardScale = 0.9f;
 }
 
 Interim_Scene::Interim_Scene(Role role, std::string title) : role_(role), title_(std::move(title)) {}
@@ -26,13 +30,22 @@ bool Interim_Scene::init() {
         case Role::main_menu:
             // As the real title screen does each time it is built.
             Selected_Level = 1;
-            caption_ = title_ + " — not available yet\nTap to choose a level";
+            caption_ = title_ + " - not available yet\nTap to choose a level";
             break;
         case Role::level_selection:
-            caption_ = title_ + " — not available yet\nTap to play level " + std::to_string(Selected_Level);
+            caption_ = title_ + " - not available yet\nTap to play level " + std::to_string(Selected_Level);
             break;
-        case Role::activity: caption_ = title_ + " — not available yet\nBack returns to the levels"; break;
+        case Role::activity: caption_ = title_ + " - not available yet\nBack returns to the levels"; break;
     }
+    const engine::Size win = engine::director().win_size();
+    auto* bg = engine::Sprite::create("Loading_Bg.jpg");
+    bg->set_position(win.width / 2, win.height / 2);
+    // Inset from the window's edges, so the stand-in reads as a card rather than a screen.
+    bg->set_scale(kCardScale);
+    add_child(bg);
+    auto* label = engine::Label::create(caption_, kCaptionScale, engine::Color3B(60, 20, 50));
+    label->set_position(win.width / 2, win.height / 2);
+    add_child(label, 1);
     set_scale_y(kSquash);
 
     engine::TouchListener touch;

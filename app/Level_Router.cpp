@@ -3,6 +3,9 @@
 #include "app/Interim_Scene.h"
 #include "app/Level_Screen.h"
 #include "app/MainScreen.h"
+#include "scenes/courtship/Dating_View.h"
+#include "scenes/spa/Bridal_Spa_View.h"
+#include "scenes/spa/Groom_Spa_View.h"
 
 namespace router {
 
@@ -20,11 +23,11 @@ constexpr int kMainMenuRow = -1;
 // Level -> scene. The page directions are fixed: levels 4 to 7 turn backwards.
 constexpr Route kLevels[] = {
     {&Level_Screen::createScene, fwd, "Level_Screen", "Level selection"},
-    {&interim<1>, fwd, "Dating_View", "Level 1: Dating"},
+    {&Dating_View::createScene, fwd, "Dating_View", "Level 1: Dating"},
     {&interim<2>, fwd, "Card_Decoration", "Level 2: Card Decoration"},
     {&interim<3>, fwd, "Haldi_Making_View", "Level 3: Haldi Making"},
-    {&interim<4>, bwd, "Bridal_Spa_View", "Level 4: Bridal Spa"},
-    {&interim<5>, bwd, "Groom_Spa_View", "Level 5: Groom Spa"},
+    {&Bridal_Spa_View::createScene, bwd, "Bridal_Spa_View", "Level 4: Bridal Spa"},
+    {&Groom_Spa_View::createScene, bwd, "Groom_Spa_View", "Level 5: Groom Spa"},
     {&interim<6>, bwd, "Hand_Mahendi_View", "Level 6: Hand Mehndi"},
     {&interim<7>, bwd, "Leg_Mahendi_View", "Level 7: Leg Mehndi"},
     {&interim<8>, fwd, "Makeup_View", "Level 8: Makeup"},

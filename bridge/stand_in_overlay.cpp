@@ -1,10 +1,45 @@
 #include "bridge/stand_in_overlay.h"
 
+#include <algorithm>
+
 #include "engine/core/director.h"
+#include "engine/render/label.h"
+#include "engine/render/sprite.h"
+
+namespace {
+constexpr int kCaptionScale = 4;
+constexpr int kCountdownScale = 3;
+}  // namespace
 
 bool Stand_In_Overlay::init() {
-    set_content_size(engine::director().win_size());
+    const engine::Size win = engine::director().win_size();
+    set_content_size(win);
+    auto* panel = engine::Sprite::create("Stand_In_Panel.png");
+    panel->set_position(win.width / 2, win.height / 2);
+    panel->set_scale_x(win.width / std::max(1.0f, panel->content_size().width));
+    panel->set_scale_y(win.height / std::max(1.0f, panel->content_size().height));
+    add_child(panel);
+    auto* caption = engine::Label::create(caption_, kCaptionScale, engine::Color3B::white());
+    caption->set_position(win.width / 2, win.height / 2 + 40);
+    add_child(caption, 1);
+    if (on_close_) {
+        auto* label = engine::Label::create(" ", kCountdownScale, engine::Color3B(255, 220, 120));
+        label->set_position(win.width / 2, win.height / 2 - 40);
+        add_child(label, 1);
+        countdown_label_ = label;
+        auto* close = engine::Sprite::create("Stand_In_Close.png");
+        close->set_position(close_.mid_x(), close_.mid_y());
+        add_child(close, 1);
+        auto* x = engine::Label::create("X", kCountdownScale, engine::Color3B(40, 40, 40));
+        x->set_position(close_.mid_x(), close_.mid_y());
+        add_child(x, 2);
+    }
     return true;
+}
+
+void Stand_In_Overlay::set_countdown_text(std::string t) {
+    countdown_ = std::move(t);
+    if (auto* l = dynamic_cast<engine::Label*>(countdown_label_)) l->set_text(countdown_);
 }
 
 bool Stand_In_Overlay::touch_began(engine::Touch& t) {

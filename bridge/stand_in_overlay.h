@@ -29,7 +29,7 @@ private:
 
     std::string caption_;
 public:
-    void set_countdown_text(std::string t) { countdown_ = std::move(t); }
+    void set_countdown_text(std::string t);
 
 private:
     std::string countdown_;

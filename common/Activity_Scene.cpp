@@ -3,6 +3,7 @@
 #include "app/Level_Router.h"
 #include "common/Hand_Indication.h"
 #include "common/Reward_Popup.h"
+#include "common/Scene_Input.h"
 #include "common/Setting_Panal.h"
 #include "engine/system/audio.h"
 #include "engine/system/log.h"
@@ -32,15 +33,7 @@ bool Activity_Scene::init() {
     Build_Content();
     set_scale_y(kSquash);
 
-    TouchListener touch;
-    touch.swallow = false;
-    touch.on_began = [this](Touch& t, Event& e) { return OnTouchBegan(&t, &e); };
-    touch.on_moved = [this](Touch& t, Event& e) { OnTouchMove(&t, &e); };
-    touch.on_ended = [this](Touch& t, Event& e) { OnTouchEnd(&t, &e); };
-    director().dispatcher().add_touch_listener(touch, this);
-    KeyListener keys;
-    keys.on_released = [this](KeyCode k, Event& e) { onKeyRealeased(k, &e); };
-    director().dispatcher().add_key_listener(keys, this);
+    Bind_Scene_Input(this);
     return true;
 }
 

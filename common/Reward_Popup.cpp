@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "bridge/BridgeClass.h"
+#include "common/Scene_Input.h"
 #include "engine/action/action.h"
 #include "engine/core/director.h"
 #include "engine/render/sprite.h"
@@ -39,14 +40,7 @@ bool Reward_Popup::init() {
     Dimmer->set_position(kHidden);
     Container->set_position(kHidden);
 
-    TouchListener touch;
-    touch.on_began = [this](Touch& t, Event& e) { return OnTouchBegan(&t, &e); };
-    touch.on_moved = [this](Touch& t, Event& e) { OnTouchMove(&t, &e); };
-    touch.on_ended = [this](Touch& t, Event& e) { OnTouchEnd(&t, &e); };
-    director().dispatcher().add_touch_listener(touch, this);
-    KeyListener keys;
-    keys.on_released = [this](KeyCode k, Event& e) { onKeyRealeased(k, &e); };
-    director().dispatcher().add_key_listener(keys, this);
+    Bind_Scene_Input(this);
     return true;
 }
 

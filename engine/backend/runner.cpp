@@ -20,8 +20,9 @@ int run_main(int argc, char** argv, Session::AppFactory factory) {
         return 0;
     }
     Session session(opts, std::move(factory));
-    if (int rc = session.boot()) return rc;
+    // The window sets up sound and drawing before it boots the game itself.
     if (!opts.headless) return run_window(session);
+    if (int rc = session.boot()) return rc;
     install_transition_painter();
     // Headless frames are drawn only when a screenshot asks for one.
     session.save_screenshot = [](const std::string& path) {

@@ -106,6 +106,8 @@ private:
     void collect_work(Node* n);
     void release_dead();
 
+    // Declared first so it outlives the scenes: their nodes unregister from it as they go.
+    EventDispatcher dispatcher_;
     View view_;
     double interval_ = 1.0 / 60;
     bool stats_ = false;
@@ -123,7 +125,6 @@ private:
     double time_ = 0;
     std::uint64_t frames_ = 0;
 
-    EventDispatcher dispatcher_;
     TransitionPainter painter_;
     std::vector<std::function<void()>> scene_gone_hooks_;
     std::vector<RefPtr<Node>> work_;

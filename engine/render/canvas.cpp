@@ -1,6 +1,7 @@
 #include "engine/render/canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/director.h"
 #include "engine/render/sprite.h"
@@ -18,7 +19,9 @@ std::uint8_t inherited_opacity(const Node* n) {
 }  // namespace
 
 Canvas::Canvas(int width, int height)
-    : texture_(std::make_shared<Texture>("canvas", Framebuffer(std::max(1, width), std::max(1, height)))) {}
+    : texture_(std::make_shared<Texture>("canvas", Framebuffer(std::max(1, width), std::max(1, height)))) {
+    texture_->mark_dynamic();
+}
 
 Canvas* Canvas::create(int width, int height) { return make<Canvas>(width, height); }
 
@@ -53,6 +56,14 @@ void Canvas::stamp(Sprite* sprite, Vec2 position, BlendFunc blend) {
     if (!sprite) return;
     const Vec2 old_pos = sprite->position();
     const BlendFunc old_blend = sprite->blend_func();
+    // An unturned, unscaled brush lands on whole pixels: a straight copy of its texels,
+    // many times cheaper than resampling and not visibly different for a brush.
+    if (sprite->rotation() == 0 && sprite->scale_x() == 1 && sprite->scale_y() == 1) {
+        const Vec2 offset(sprite->anchor_point().x * sprite->content_size().width,
+                          sprite->anchor_point().y * sprite->content_size().height);
+        const Vec2 corner = position - offset;
+        position = Vec2(std::round(corner.x), std::round(corner.y)) + offset;
+    }
     sprite->set_position(position);
     sprite->set_blend_func(blend);
     sprite->visit(*renderer_, Affine::identity(), 255);

@@ -31,9 +31,9 @@ inline std::uint32_t kernel1(std::uint32_t s, std::uint32_t d, const std::uint8_
 }
 
 #if SAGA_SSE2
+// (t + (t >> 8)) >> 8 with t = x + 128 equals (t * 257) >> 16 for every 16-bit t.
 inline __m128i div255(__m128i x) {
-    __m128i t = _mm_add_epi16(x, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 inline __m128i alpha_bcast(__m128i x) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xff), 0xff); }
 
@@ -50,6 +50,17 @@ inline void half4(__m128i s, __m128i d, __m128i modv, __m128i& out) {
 
 template <SrcOp S, DstOp D, bool Mod>
 inline __m128i kernel4(__m128i s, __m128i d, __m128i modv) {
+    if constexpr (!Mod && S != SrcOp::alpha && D == DstOp::inv_alpha) {
+        // Plain over and erase: scale the destination's even and odd bytes by 255 - alpha in
+        // place, without unpacking to 16-bit pixels.
+        const __m128i m = _mm_set1_epi32(0x00ff00ff);
+        __m128i a = _mm_srli_epi32(s, 24);
+        const __m128i ia = _mm_sub_epi16(m, _mm_or_si128(a, _mm_slli_epi32(a, 16)));
+        const __m128i rb = div255(_mm_mullo_epi16(_mm_and_si128(d, m), ia));
+        const __m128i ag = div255(_mm_mullo_epi16(_mm_srli_epi16(d, 8), ia));
+        const __m128i kept = _mm_or_si128(rb, _mm_slli_epi16(ag, 8));
+        return S == SrcOp::one ? _mm_adds_epu8(s, kept) : kept;
+    }
     const __m128i z = _mm_setzero_si128();
     __m128i lo, hi;
     half4<S, D, Mod>(_mm_unpacklo_epi8(s, z), _mm_unpacklo_epi8(d, z), modv, lo);
@@ -65,22 +76,27 @@ void span(std::uint32_t* dst, const std::uint32_t* src, int n, Modulation m) {
 #if SAGA_SSE2
     const __m128i modv = _mm_setr_epi16(m.r, m.g, m.b, m.a, m.r, m.g, m.b, m.a);
     const __m128i amask = _mm_set1_epi32(int(0xff000000u));
-    for (; i + 4 <= n; i += 4) {
-        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        // Whole blocks of nothing or of opaque source are common (sprite margins, solid art).
+    auto load = [](const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    auto store = [](std::uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+    const __m128i zero = _mm_setzero_si128();
+    // Eight pixels a step; whole blocks of nothing or of opaque source are common (sprite
+    // margins, solid art) and skip the arithmetic.
+    for (; i + 8 <= n; i += 8) {
+        const __m128i s0 = load(src + i), s1 = load(src + i + 4);
         if constexpr (D != DstOp::zero) {
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, _mm_setzero_si128())) == 0xffff) continue;
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(s0, s1), zero)) == 0xffff) continue;
         }
         if constexpr (!Mod && D == DstOp::inv_alpha) {
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, amask), amask)) == 0xffff) {
-                __m128i v = S == SrcOp::zero ? _mm_setzero_si128() : s;
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_and_si128(s0, s1), amask), amask)) == 0xffff) {
+                store(dst + i, S == SrcOp::zero ? zero : s0);
+                store(dst + i + 4, S == SrcOp::zero ? zero : s1);
                 continue;
             }
         }
-        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), kernel4<S, D, Mod>(s, d, modv));
+        store(dst + i, kernel4<S, D, Mod>(s0, load(dst + i), modv));
+        store(dst + i + 4, kernel4<S, D, Mod>(s1, load(dst + i + 4), modv));
     }
+    for (; i + 4 <= n; i += 4) store(dst + i, kernel4<S, D, Mod>(load(src + i), load(dst + i), modv));
 #endif
     for (; i < n; ++i) dst[i] = kernel1<S, D, Mod>(src[i], dst[i], mod);
 }
@@ -139,6 +155,22 @@ std::uint32_t blend_pixel(std::uint32_t s, std::uint32_t d, BlendFunc f) {
     return out;
 }
 
+void copy_span(std::uint32_t* dst, const std::uint32_t* src, int n) {
+    int i = 0;
+#if SAGA_SSE2
+    for (; i + 16 <= n; i += 16) {
+        const __m128i* s = reinterpret_cast<const __m128i*>(src + i);
+        __m128i a = _mm_loadu_si128(s), b = _mm_loadu_si128(s + 1), c = _mm_loadu_si128(s + 2), d = _mm_loadu_si128(s + 3);
+        __m128i* o = reinterpret_cast<__m128i*>(dst + i);
+        _mm_storeu_si128(o, a);
+        _mm_storeu_si128(o + 1, b);
+        _mm_storeu_si128(o + 2, c);
+        _mm_storeu_si128(o + 3, d);
+    }
+#endif
+    for (; i < n; ++i) dst[i] = src[i];
+}
+
 void blend_span(std::uint32_t* dst, const std::uint32_t* src, int n, Modulation m, BlendFunc f) {
     if (n <= 0) return;
     bool done = false;
@@ -156,11 +188,34 @@ void blend_span(std::uint32_t* dst, const std::uint32_t* src, int n, Modulation 
 void fetch_bilinear(std::uint32_t* out, int n, const Framebuffer& img, std::int32_t s, std::int32_t t, std::int32_t ds,
                     std::int32_t dt) {
     const int w = img.width(), h = img.height();
+#if SAGA_SSE2
+    const __m128i z = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const std::uint32_t* base = img.data();
+#endif
     for (int i = 0; i < n; ++i, s += ds, t += dt) {
-        int xi = s >> 16, yi = t >> 16;
-        std::uint32_t fx = (std::uint32_t(s) >> 8) & 0xff, fy = (std::uint32_t(t) >> 8) & 0xff;
-        int x0 = std::clamp(xi, 0, w - 1), x1 = std::clamp(xi + 1, 0, w - 1);
-        int y0 = std::clamp(yi, 0, h - 1), y1 = std::clamp(yi + 1, 0, h - 1);
+        const int xi = s >> 16, yi = t >> 16;
+        const std::uint32_t fx = (std::uint32_t(s) >> 8) & 0xff, fy = (std::uint32_t(t) >> 8) & 0xff;
+#if SAGA_SSE2
+        if (xi >= 0 && xi < w - 1 && yi >= 0 && yi < h - 1) {
+            // All four texels inside: both row pairs in one register, horizontal then vertical,
+            // rounding exactly as the scalar path does.
+            const std::uint32_t* p = base + std::size_t(yi) * w + xi;
+            const __m128i px = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + w)));
+            const __m128i wxv = _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - fx)), _mm_set1_epi16(short(fx)));
+            __m128i top = _mm_mullo_epi16(_mm_unpacklo_epi8(px, z), wxv);
+            __m128i bot = _mm_mullo_epi16(_mm_unpackhi_epi8(px, z), wxv);
+            top = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(top, _mm_srli_si128(top, 8)), half), 8);
+            bot = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(bot, _mm_srli_si128(bot, 8)), half), 8);
+            __m128i v = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - fy))),
+                                      _mm_mullo_epi16(bot, _mm_set1_epi16(short(fy))));
+            v = _mm_srli_epi16(_mm_add_epi16(v, half), 8);
+            out[i] = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+            continue;
+        }
+#endif
+        const int x0 = std::clamp(xi, 0, w - 1), x1 = std::clamp(xi + 1, 0, w - 1);
+        const int y0 = std::clamp(yi, 0, h - 1), y1 = std::clamp(yi + 1, 0, h - 1);
         const std::uint32_t* r0 = img.row(y0);
         const std::uint32_t* r1 = img.row(y1);
         std::uint32_t top = fx ? lerp_px(r0[x0], r0[x1], fx) : r0[x0];
@@ -192,21 +247,43 @@ void fetch_unit_row(std::uint32_t* out, int n, const Framebuffer& img, int x0, i
     auto hlerp = [&](__m128i p, __m128i q, __m128i wp, __m128i wq) {
         return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(p, wp), _mm_mullo_epi16(q, wq)), half), 8);
     };
+    auto load = [](const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    auto store = [](std::uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+    auto is_zero = [z](__m128i v) { return _mm_movemask_epi8(_mm_cmpeq_epi32(v, z)) == 0xffff; };
+    if (wx == 0) {
+        // Whole-texel columns: only rows blend (a layer squashed vertically).
+        for (; i + 4 <= inner_end; i += 4) {
+            const int x = x0 + i;
+            const __m128i p = load(a + x), r = load(b + x);
+            if (is_zero(_mm_or_si128(p, r))) {
+                store(out + i, z);
+                continue;
+            }
+            __m128i lo = _mm_unpacklo_epi8(p, z), hi = _mm_unpackhi_epi8(p, z);
+            if (wy) {
+                lo = hlerp(lo, _mm_unpacklo_epi8(r, z), wu, wd);
+                hi = hlerp(hi, _mm_unpackhi_epi8(r, z), wu, wd);
+            }
+            store(out + i, _mm_packus_epi16(lo, hi));
+        }
+    }
     for (; i + 4 <= inner_end; i += 4) {
         const int x = x0 + i;
-        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
-        __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x + 1));
+        const __m128i p = load(a + x), q = load(a + x + 1);
+        const __m128i r = wy ? load(b + x) : z, s = wy ? load(b + x + 1) : z;
+        if (is_zero(_mm_or_si128(_mm_or_si128(p, q), _mm_or_si128(r, s)))) {
+            store(out + i, z);
+            continue;
+        }
         __m128i lo = hlerp(_mm_unpacklo_epi8(p, z), _mm_unpacklo_epi8(q, z), wl, wr);
         __m128i hi = hlerp(_mm_unpackhi_epi8(p, z), _mm_unpackhi_epi8(q, z), wl, wr);
         if (wy) {
-            __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
-            __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x + 1));
             __m128i lo2 = hlerp(_mm_unpacklo_epi8(r, z), _mm_unpacklo_epi8(s, z), wl, wr);
             __m128i hi2 = hlerp(_mm_unpackhi_epi8(r, z), _mm_unpackhi_epi8(s, z), wl, wr);
             lo = hlerp(lo, lo2, wu, wd);
             hi = hlerp(hi, hi2, wu, wd);
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+        store(out + i, _mm_packus_epi16(lo, hi));
     }
 #endif
     for (; i < n; ++i) one(i);

@@ -23,6 +23,10 @@ struct Modulation {
 // dst[i] = blend(src[i] * m, dst[i]) for n pixels.
 void blend_span(std::uint32_t* dst, const std::uint32_t* src, int n, Modulation m, BlendFunc f);
 
+// dst[i] = src[i]. A plain vector loop: library memcpy of short rows between buffers with the
+// same alignment can hit slow string-copy paths.
+void copy_span(std::uint32_t* dst, const std::uint32_t* src, int n);
+
 // One pixel of the same arithmetic, for reference and odd cases.
 std::uint32_t blend_pixel(std::uint32_t src, std::uint32_t dst, BlendFunc f);
 

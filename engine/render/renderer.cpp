@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/raster.h"
 #include "engine/render/texture.h"
@@ -75,6 +76,7 @@ void Renderer::draw_textured_quad(const Texture& tex, const Affine& world, Size 
     q.blend = blend;
     q.flip_x = flip_x;
     q.flip_y = flip_y;
+    if (!tex.row_kinds().empty()) q.row_kinds = tex.row_kinds().data();
     draw(q);
 }
 
@@ -111,6 +113,13 @@ void Renderer::draw(const Quad& q) {
     if (line_.size() < std::size_t(fb.width())) line_.resize(fb.width());
     const bool axis_aligned = std::fabs(M.b) < kEps && std::fabs(M.c) < kEps;
     const bool unit_x = axis_aligned && std::fabs(M.a - 1) < kEps;
+    // Rows of clear texels change nothing; rows of opaque ones drawn plainly are copies.
+    const bool src_term_zero_when_clear =
+        q.blend.src == BlendFactor::one || q.blend.src == BlendFactor::src_alpha || q.blend.src == BlendFactor::zero;
+    const bool skip_clear_rows = q.row_kinds && keeps_dst_when_clear && src_term_zero_when_clear && !q.mask;
+    const bool copy_opaque_rows = q.row_kinds && q.blend == BlendFunc::normal() && q.opacity == 255 &&
+                                  q.tint == Color3B::white() && !q.mask;
+    const int last_row = q.image->height() - 1;
 
     for (int j = area.y0; j < area.y1; ++j) {
         const float yc = float(j) + 0.5f;
@@ -132,8 +141,18 @@ void Renderer::draw(const Quad& q) {
             unsigned wx, wy;
             split(s, x0, wx);
             split(t, y0, wy);
-            if (wx == 0 && wy == 0 && x0 >= 0 && x0 + n <= q.image->width() && y0 >= 0 && y0 < q.image->height()) {
+            if (skip_clear_rows) {
+                const std::uint8_t k0 = q.row_kinds[std::clamp(y0, 0, last_row)];
+                const std::uint8_t k1 = wy ? q.row_kinds[std::clamp(y0 + 1, 0, last_row)] : k0;
+                if (k0 == Texture::clear_row && k1 == Texture::clear_row) continue;
+            }
+            if (wx == 0 && wy == 0 && x0 >= 0 && x0 + n <= q.image->width() && y0 >= 0 && y0 <= last_row) {
                 src = q.image->row(y0) + x0;  // texel-aligned: blend straight from the image
+                if (copy_opaque_rows && q.row_kinds[y0] == Texture::opaque_row) {
+                    raster::copy_span(fb.row(j) + i0, src, n);
+                    pixels_ += std::uint64_t(n);
+                    continue;
+                }
             } else {
                 raster::fetch_unit_row(line_.data(), n, *q.image, x0, y0, wx, wy);
                 src = line_.data();

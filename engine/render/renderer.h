@@ -34,6 +34,8 @@ struct Quad {
     BlendFunc blend = BlendFunc::normal();
     bool flip_x = false, flip_y = false;
     const QuadMask* mask = nullptr;
+    // Optional per-row summary of the image (Texture::row_kinds), for skipping and copying.
+    const std::uint8_t* row_kinds = nullptr;
 };
 
 struct PixelRect {

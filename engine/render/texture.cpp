@@ -9,6 +9,20 @@
 
 namespace engine {
 
+Texture::Texture(std::string name, Framebuffer image, bool stand_in)
+    : name_(std::move(name)), image_(std::move(image)), stand_in_(stand_in) {
+    row_kinds_.resize(std::size_t(image_.height()));
+    for (int y = 0; y < image_.height(); ++y) {
+        const std::uint32_t* row = image_.row(y);
+        std::uint32_t all = 0xffffffffu, any = 0;
+        for (int x = 0; x < image_.width(); ++x) {
+            all &= row[x];
+            any |= row[x];
+        }
+        row_kinds_[std::size_t(y)] = pixel_a(all) == 255 ? opaque_row : any == 0 ? clear_row : mixed_row;
+    }
+}
+
 TextureCache& TextureCache::instance() {
     static TextureCache cache;
     return cache;

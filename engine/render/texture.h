@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/render/framebuffer.h"
@@ -13,8 +14,7 @@ namespace engine {
 
 class Texture {
 public:
-    Texture(std::string name, Framebuffer image, bool stand_in = false)
-        : name_(std::move(name)), image_(std::move(image)), stand_in_(stand_in) {}
+    Texture(std::string name, Framebuffer image, bool stand_in = false);
     const std::string& name() const { return name_; }
     int width() const { return image_.width(); }
     int height() const { return image_.height(); }
@@ -24,10 +24,18 @@ public:
     // True for the placeholder shown in place of a missing or unreadable file.
     bool is_stand_in() const { return stand_in_; }
 
+    // Per row: whether every pixel is opaque, transparent or neither; lets the renderer copy
+    // or skip whole rows. Empty for images drawn into after creation (canvases).
+    enum RowKind : std::uint8_t { mixed_row, opaque_row, clear_row };
+    const std::vector<std::uint8_t>& row_kinds() const { return row_kinds_; }
+    // Declares that the pixels will change: drops the row summary.
+    void mark_dynamic() { row_kinds_.clear(); }
+
 private:
     std::string name_;
     Framebuffer image_;
     bool stand_in_ = false;
+    std::vector<std::uint8_t> row_kinds_;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

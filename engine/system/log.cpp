@@ -20,12 +20,10 @@ void log_line(const std::string& text) {
     trace().emit("log", {{"text", text}});
 }
 
-void log(const char* fmt, ...) {
-    va_list ap;
-    va_start(ap, fmt);
+std::string vformat(const char* fmt, va_list ap) {
     va_list copy;
     va_copy(copy, ap);
-    int n = std::vsnprintf(nullptr, 0, fmt, copy);
+    const int n = std::vsnprintf(nullptr, 0, fmt, copy);
     va_end(copy);
     std::string s;
     if (n > 0) {
@@ -33,6 +31,21 @@ void log(const char* fmt, ...) {
         std::vsnprintf(buf.data(), buf.size(), fmt, ap);
         s.assign(buf.data(), static_cast<std::size_t>(n));
     }
+    return s;
+}
+
+std::string format(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    std::string s = vformat(fmt, ap);
+    va_end(ap);
+    return s;
+}
+
+void log(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    std::string s = vformat(fmt, ap);
     va_end(ap);
     log_line(s);
 }

@@ -1,6 +1,7 @@
 // Pixel arithmetic and quad rasterisation on small framebuffers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "engine/render/raster.h"
@@ -45,12 +46,12 @@ const BlendCase kBlendCases[] = {
 
 class BlendTable : public ::testing::TestWithParam<BlendCase> {};
 
-// Seven pixels: one vector block of four plus a scalar tail of three.
+// Fifteen pixels: a block of eight, a block of four and a scalar tail of three.
 TEST_P(BlendTable, SpanMatchesHandComputedResult) {
     const BlendCase& c = GetParam();
-    std::vector<std::uint32_t> src(7, c.src), dst(7, c.dst);
-    raster::blend_span(dst.data(), src.data(), 7, {}, c.blend);
-    for (int i = 0; i < 7; ++i) EXPECT_TRUE(near_pixel(dst[i], c.expected)) << "pixel " << i;
+    std::vector<std::uint32_t> src(15, c.src), dst(15, c.dst);
+    raster::blend_span(dst.data(), src.data(), 15, {}, c.blend);
+    for (int i = 0; i < 15; ++i) EXPECT_TRUE(near_pixel(dst[i], c.expected)) << "pixel " << i;
     EXPECT_TRUE(near_pixel(raster::blend_pixel(c.src, c.dst, c.blend), c.expected));
 }
 
@@ -72,13 +73,29 @@ TEST(Raster, TintAndOpacityMultiplyTheSource) {
         {{100, 100, 100}, 0, pack_rgba(0, 0, 0, 255)},
     };
     for (const TintCase& c : cases) {
-        std::vector<std::uint32_t> src(6, pack_rgba(255, 255, 255, 255)), dst(6, pack_rgba(0, 0, 0, 255));
-        raster::blend_span(dst.data(), src.data(), 6, raster::Modulation::of(c.tint, c.opacity), BlendFunc::normal());
+        std::vector<std::uint32_t> src(13, pack_rgba(255, 255, 255, 255)), dst(13, pack_rgba(0, 0, 0, 255));
+        raster::blend_span(dst.data(), src.data(), 13, raster::Modulation::of(c.tint, c.opacity), BlendFunc::normal());
         for (auto px : dst) EXPECT_TRUE(near_pixel(px, c.expected)) << int(c.tint.g) << " " << int(c.opacity);
     }
 }
 
-TEST(Raster, UnitRowFetchAgreesWithGeneralBilinear) {
+// Bilinear by definition: rows first, each lerp rounded to nearest in 8.8 fixed point.
+std::uint32_t reference_bilinear(const Framebuffer& img, int x, int y, unsigned wx, unsigned wy) {
+    auto px = [&](int xx, int yy) {
+        return img.at(std::clamp(xx, 0, img.width() - 1), std::clamp(yy, 0, img.height() - 1));
+    };
+    auto lerp8 = [](std::uint32_t a, std::uint32_t b, unsigned w) {
+        std::uint32_t out = 0;
+        for (int ch = 0; ch < 4; ++ch) {
+            unsigned ca = (a >> (8 * ch)) & 0xff, cb = (b >> (8 * ch)) & 0xff;
+            out |= ((ca * (256 - w) + cb * w + 128) >> 8) << (8 * ch);
+        }
+        return out;
+    };
+    return lerp8(lerp8(px(x, y), px(x + 1, y), wx), lerp8(px(x, y + 1), px(x + 1, y + 1), wx), wy);
+}
+
+TEST(Raster, FetchesMatchReferenceBilinear) {
     Framebuffer img(13, 5);
     std::mt19937 gen(7);
     for (int y = 0; y < img.height(); ++y)
@@ -87,13 +104,18 @@ TEST(Raster, UnitRowFetchAgreesWithGeneralBilinear) {
             img.at(x, y) = pack_rgba(mul255(gen() & 0xff, a), mul255(gen() & 0xff, a), mul255(gen() & 0xff, a), a);
         }
     struct Case { int x0, y0; unsigned wx, wy; int n; };
-    const Case cases[] = {{0, 0, 0, 0, 13}, {-2, 1, 64, 200, 16}, {3, 3, 255, 1, 9}, {5, 4, 128, 128, 8}, {-1, -1, 10, 0, 15}};
+    const Case cases[] = {{0, 0, 0, 0, 13}, {-2, 1, 64, 200, 16}, {3, 3, 255, 1, 9}, {5, 4, 128, 128, 8},
+                          {-1, -1, 10, 0, 15}, {0, 2, 0, 77, 13}, {-3, 0, 0, 0, 16}};
     for (const Case& c : cases) {
         std::vector<std::uint32_t> fast(std::size_t(c.n)), general(std::size_t(c.n));
         raster::fetch_unit_row(fast.data(), c.n, img, c.x0, c.y0, c.wx, c.wy);
         raster::fetch_bilinear(general.data(), c.n, img, (c.x0 << 16) + int(c.wx << 8), (c.y0 << 16) + int(c.wy << 8),
                                1 << 16, 0);
-        EXPECT_EQ(fast, general) << "x0=" << c.x0 << " y0=" << c.y0 << " wx=" << c.wx << " wy=" << c.wy;
+        for (int i = 0; i < c.n; ++i) {
+            const std::uint32_t want = reference_bilinear(img, c.x0 + i, c.y0, c.wx, c.wy);
+            EXPECT_EQ(fast[std::size_t(i)], want) << "unit row x0=" << c.x0 << " y0=" << c.y0 << " i=" << i;
+            EXPECT_EQ(general[std::size_t(i)], want) << "general x0=" << c.x0 << " y0=" << c.y0 << " i=" << i;
+        }
     }
 }
 

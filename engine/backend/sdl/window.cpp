@@ -1,12 +1,254 @@
 #include "engine/backend/sdl/window.h"
 
+#include <SDL.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "engine/backend/sdl/frame_source.h"
+#include "engine/backend/sdl/geometry.h"
+#include "engine/backend/sdl/input.h"
+#include "engine/backend/sdl/mixer_audio.h"
+#include "engine/core/director.h"
+#include "engine/system/audio.h"
+#include "engine/system/log.h"
+#include "engine/system/url.h"
 
 namespace engine {
 
+namespace {
+
+// Long stalls (a debugger, a dragged window) must not fast-forward the game.
+constexpr double kMaxDt = 0.1;
+// How long to sleep between event checks while the game is in the background.
+constexpr int kBackgroundWaitMs = 100;
+// Room left for the window's title bar and borders before they can be measured.
+constexpr int kDecorationAllowance = 40;
+
+class WindowRun {
+public:
+    explicit WindowRun(Session& s) : session_(s) {}
+    ~WindowRun();
+    int run();
+
+private:
+    bool open_window();
+    void handle(const SDL_Event& e);
+    void go_background();
+    void go_foreground();
+    void window_resized();
+    void draw();
+    bool save_presented(const std::string& path);
+
+    Session& session_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    MixerAudio* mixer_ = nullptr;  // owned by the audio engine
+    FrameSource frame_;
+    bool video_ = false;
+    bool quit_ = false;
+    bool background_ = false;
+    bool drawn_ = false;
+    Uint64 render_ticks_ = 0;  // time spent in our rasterizer, for the frame statistics
+    InputTranslator input_{director().dispatcher()};
+};
+
+WindowRun::~WindowRun() {
+    // The audio engine outlives this run; SDL_mixer must not.
+    if (mixer_) audio().set_backend(nullptr);
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (video_) SDL_Quit();
+}
+
+bool WindowRun::open_window() {
+    const View& view = director().view();
+    const Size design = view.design_size;
+    SDL_Rect usable{0, 0, int(design.width), int(design.height)};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    PixelSize size = fit_window({usable.w, usable.h - kDecorationAllowance}, design);
+    window_ = SDL_CreateWindow(view.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        std::fprintf(stderr, "cannot open the window: %s\n", SDL_GetError());
+        return false;
+    }
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+        PixelSize fitted = fit_window({usable.w - left - right, usable.h - top - bottom}, design);
+        if (fitted.h > size.h || fitted.w < size.w) SDL_SetWindowSize(window_, fitted.w, fitted.h);
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) {
+        std::fprintf(stderr, "cannot draw into the window: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Bytes in memory R, G, B, A: the layout of our framebuffer pixels.
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, int(design.width),
+                                 int(design.height));
+    if (!texture_) {
+        std::fprintf(stderr, "cannot create the frame texture: %s\n", SDL_GetError());
+        return false;
+    }
+    // The frame is opaque; its alpha must not let the window's clear colour through.
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    director().view().exists = true;
+    window_resized();
+    return true;
+}
+
+void WindowRun::window_resized() {
+    int pw = 0, ph = 0, w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    SDL_GetWindowSize(window_, &w, &h);
+    director().view().frame_size = Size(float(pw), float(ph));
+    input_.set_window_size({w, h});
+    input_.set_design_size(director().view().design_size);
+}
+
+void WindowRun::go_background() {
+    if (background_) return;
+    background_ = true;
+    input_.cancel();
+    if (Application* app = session_.app()) app->did_enter_background();
+}
+
+void WindowRun::go_foreground() {
+    if (!background_) return;
+    background_ = false;
+    if (Application* app = session_.app()) app->will_enter_foreground();
+}
+
+void WindowRun::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: go_background(); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED: go_foreground(); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: input_.cancel(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: window_resized(); break;
+                default: break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND: go_background(); break;
+        case SDL_APP_DIDENTERFOREGROUND: go_foreground(); break;
+        default: input_.handle(e); break;
+    }
+}
+
+void WindowRun::draw() {
+    const Uint64 t0 = SDL_GetPerformanceCounter();
+    const std::uint32_t* pixels = frame_.render();
+    render_ticks_ += SDL_GetPerformanceCounter() - t0;
+    SDL_UpdateTexture(texture_, nullptr, pixels, frame_.width() * 4);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    drawn_ = true;
+}
+
+bool WindowRun::save_presented(const std::string& path) {
+    if (!renderer_) return false;
+    // The texture still holds the presented frame: drawing it again and reading the back buffer
+    // before the next present gives exactly what the window shows.
+    if (!drawn_) draw();
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    std::vector<unsigned char> rgba(std::size_t(w) * h * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), w * 4) != 0) {
+        log("cannot read the window back: %s", SDL_GetError());
+        return false;
+    }
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4) != 0;
+}
+
+int WindowRun::run() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "cannot start the desktop window (%s); run with --headless instead\n", SDL_GetError());
+        return 1;
+    }
+    video_ = true;
+    // Before the game launches, so that its first music and sounds are heard.
+    auto mixer = std::make_unique<MixerAudio>();
+    mixer_ = mixer.get();
+    audio().set_backend(std::move(mixer));
+    set_url_opener([](const std::string& url) { spawn_url_opener(url); });
+    frame_.install();
+    if (int rc = session_.boot()) return rc;
+    if (!open_window()) {
+        session_.finish();
+        return 1;
+    }
+    session_.save_screenshot = [this](const std::string& path) { return save_presented(path); };
+
+    const double freq = double(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    double deadline = double(last) / freq;
+    const Uint64 began = last;
+    long presented = 0;
+    SDL_Event e;
+    // Tests that compare the window with a headless run need the same game time frame by frame.
+    const bool fixed_step = std::getenv("SAGA_FIXED_STEP") != nullptr;
+    while (!session_.done() && !quit_) {
+        if (!director().animating()) {
+            // In the background: no ticks, no frames, just wait to be woken.
+            if (SDL_WaitEventTimeout(&e, kBackgroundWaitMs)) handle(e);
+            while (!quit_ && SDL_PollEvent(&e)) handle(e);
+            last = SDL_GetPerformanceCounter();
+            deadline = double(last) / freq;
+            continue;
+        }
+        while (!quit_ && SDL_PollEvent(&e)) handle(e);
+        if (quit_) break;
+        const Uint64 start = SDL_GetPerformanceCounter();
+        const double dt =
+            fixed_step ? director().animation_interval() : std::clamp(double(start - last) / freq, 0.0, kMaxDt);
+        last = start;
+        session_.frame(float(dt));
+        mixer_->poll();
+        // The last frame is shown too, so a screenshot at exit is the moment the run ended.
+        draw();
+        SDL_RenderPresent(renderer_);
+        ++presented;
+        // Vsync may be absent (a virtual display): hold the frame rate to a steady cadence.
+        const double interval = director().animation_interval();
+        deadline += interval;
+        const double now = double(SDL_GetPerformanceCounter()) / freq;
+        if (deadline < now - interval) deadline = now;
+        if (deadline > now + 0.001) SDL_Delay(Uint32((deadline - now) * 1000));
+    }
+    if (std::getenv("SAGA_WINDOW_STATS")) {
+        const double wall = double(SDL_GetPerformanceCounter() - began) / freq;
+        std::fprintf(stderr, "window: %ld frames in %.2f s, %.1f frames a second, %.2f ms a frame drawing\n",
+                     presented, wall, wall > 0 ? presented / wall : 0.0,
+                     presented ? 1000.0 * double(render_ticks_) / freq / double(presented) : 0.0);
+    }
+    // Closing the window is a normal end: the store is flushed and the status is the game's.
+    const int rc = session_.finish();
+    session_.save_screenshot = nullptr;
+    return rc;
+}
+
+}  // namespace
+
 int run_window(Session& session) {
-    std::fprintf(stderr, "the desktop window is not available in this build; use --headless\n");
-    return 2;
+    WindowRun run(session);
+    return run.run();
 }
 
 }  // namespace engine

@@ -5,7 +5,8 @@
 
 namespace engine {
 
-// Runs the session in a window until it is done; returns the exit status.
+// Boots the session and runs it in a window until it is done or the window is closed;
+// returns the exit status.
 int run_window(Session& session);
 
 }  // namespace engine

@@ -1,0 +1,31 @@
+#include "common/Drop_Target.h"
+
+#include <cstdint>
+
+#include "engine/action/action.h"
+
+using namespace engine;
+
+namespace {
+constexpr std::uint8_t kDim = 50;
+constexpr float kBlinkHalf = 0.2f;
+constexpr float kPulseScale = 1.15f;
+constexpr float kPulseHalf = 0.1f;
+}  // namespace
+
+void Drop_Target::Blink(Node* target) {
+    target->run_action(repeat(seq(show(), tint_to(kBlinkHalf, kDim, kDim, kDim), tint_to(kBlinkHalf, 255, 255, 255)),
+                              static_cast<std::uint32_t>(-1)));
+}
+
+void Drop_Target::Stop_Blink(Node* target) {
+    target->stop_all_actions();
+    target->set_color({255, 255, 255});
+    if (!Is_Placed(target)) target->set_visible(false);
+}
+
+void Drop_Target::Place(Node* target) {
+    target->set_visible(true);
+    target->set_tag(kPlacedTag);
+    target->run_action(seq(ease_in(scale_to(kPulseHalf, kPulseScale), 1.0f), ease_in(scale_to(kPulseHalf, 1.0f), 1.0f)));
+}

@@ -1,0 +1,20 @@
+// Places a dragged item belongs to: hidden until placed (tag 1), blinking while their item
+// is carried, hit when the carried item's bounding box meets theirs.
+#pragma once
+
+#include "engine/core/node.h"
+
+struct Drop_Target {
+    static constexpr int kPlacedTag = 1;
+
+    static bool Is_Placed(const engine::Node* target) { return target->tag() == kPlacedTag; }
+    static bool Is_Hit(const engine::Node* carried, const engine::Node* target) {
+        return carried->bounding_box().intersects(target->bounding_box());
+    }
+    // Endless show / dim / brighten, to show where the carried item goes.
+    static void Blink(engine::Node* target);
+    // Blinking stops; the target turns white and hides again unless placed.
+    static void Stop_Blink(engine::Node* target);
+    // Shown for good with a short pulse.
+    static void Place(engine::Node* target);
+};

@@ -1,0 +1,64 @@
+#include "common/Face_Canvas.h"
+
+#include <cmath>
+
+#include "engine/core/director.h"
+#include "engine/render/canvas.h"
+#include "engine/render/sprite.h"
+
+using namespace engine;
+
+namespace {
+constexpr Vec2 kParked{100000000.0f, 100000000.0f};
+
+Vec2 Window_Centre() {
+    const Size w = director().win_size();
+    return {w.width / 2, w.height / 2};
+}
+}  // namespace
+
+Face_Canvas Face_Canvas::Create(Node* layer, int z, const char* brush_image, float brush_scale) {
+    Face_Canvas f;
+    f.layer_ = layer;
+    f.canvas_ = engine::Canvas::create_window_sized();
+    f.canvas_->set_position(Window_Centre());
+    layer->add_child(f.canvas_, z);
+    // Kept by the canvas, never drawn by the tree: only stamped.
+    f.brush_ = Sprite::create(brush_image);
+    f.brush_->set_scale(brush_scale);
+    f.brush_->set_visible(false);
+    f.canvas_->add_child(f.brush_);
+    return f;
+}
+
+void Face_Canvas::Capture(Node* node) {
+    const float sx = layer_->scale_x(), sy = layer_->scale_y();
+    layer_->set_scale(1.0f);
+    canvas_->begin();
+    canvas_->draw_node(node);
+    canvas_->end();
+    layer_->set_scale(sx, sy);
+}
+
+void Face_Canvas::Erase_Line(Vec2 location, Vec2 previous, Vec2 offset) {
+    const float distance = location.distance(previous);
+    if (!(distance > 1.0f)) return;
+    // The canvas is drawn squashed with its layer, so finger points go through its own space.
+    const Vec2 from = canvas_->convert_to_node_space(location) + offset;
+    const Vec2 to = canvas_->convert_to_node_space(previous) + offset;
+    const int stamps = static_cast<int>(std::floor(distance));
+    brush_->set_visible(true);
+    canvas_->begin();
+    for (int i = 0; i < stamps; ++i) {
+        const float t = float(i) / distance;
+        canvas_->stamp(brush_, from + (to - from) * t, BlendFunc::erase());
+    }
+    canvas_->end();
+    brush_->set_visible(false);
+}
+
+void Face_Canvas::Clear() { canvas_->clear(); }
+
+void Face_Canvas::Centre() { canvas_->set_position(Window_Centre()); }
+
+void Face_Canvas::Park() { canvas_->set_position(kParked); }

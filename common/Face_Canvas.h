@@ -1,0 +1,40 @@
+// A window-sized render-to-texture canvas over a character: it holds a capture of how the
+// character looked, and an erasing brush clears it along the finger's path so that the new
+// look beneath shows through.
+#pragma once
+
+#include "engine/core/math.h"
+
+namespace engine {
+class Canvas;
+class Node;
+class Sprite;
+}  // namespace engine
+
+class Face_Canvas {
+public:
+    // Added to `layer` at z, at the centre of the window. The brush is `brush_image` at
+    // `brush_scale`, stamped with the erasing blend (zero, one minus source alpha).
+    static Face_Canvas Create(engine::Node* layer, int z, const char* brush_image, float brush_scale);
+
+    // Draws `node` (with its children, as they are now) over what the canvas holds. The
+    // layer is drawn unsquashed for the capture, so canvas pixels line up with layer space.
+    void Capture(engine::Node* node);
+    // Erases along the segment between two window points, one stamp per point of travel,
+    // each moved by `offset`; a segment of 1 point or less stamps nothing.
+    void Erase_Line(engine::Vec2 location, engine::Vec2 previous, engine::Vec2 offset = {});
+    // Transparent everywhere: the whole look beneath shows.
+    void Clear();
+
+    // Back at the centre of the window, or out of sight.
+    void Centre();
+    void Park();
+
+    engine::Canvas* Canvas() const { return canvas_; }
+    engine::Sprite* Brush() const { return brush_; }
+
+private:
+    engine::Node* layer_ = nullptr;
+    engine::Canvas* canvas_ = nullptr;
+    engine::Sprite* brush_ = nullptr;
+};

@@ -1,0 +1,42 @@
+// Both spas played to the end by touch alone.
+#include "engine/render/frame.h"
+#include "engine/render/image_io.h"
+#include "engine/system/trace.h"
+#include "spa_fixture.h"
+
+namespace spa_test {
+namespace {
+
+using Bride = Spa_Test<Bridal_Spa_View>;
+using Groom = Spa_Test<Groom_Spa_View>;
+
+TEST_F(Bride, PlaysAllSixteenToolUsesToCompletionOnce) {
+    Play_All();
+    for (int k = 1; k <= kSpaTools; ++k) EXPECT_TRUE(view->Done[k]) << "tool " << k;
+    // The last put-back was the spray's; completion follows one second later.
+    EXPECT_FALSE(view->Is_Level_Completed());
+    h.advance(1.05);
+    EXPECT_TRUE(view->Is_Level_Completed());
+    EXPECT_TRUE(view->Panel->Next_Menu->visible());
+    EXPECT_EQ(Played("View_Complete_Sfx.mp3"), 1);
+
+    // More put-backs schedule the check again, but the level completes only once.
+    h.tap(Tool_Pos(15).x, Tool_Pos(15).y);
+    h.advance(1.5);
+    EXPECT_EQ(Played("View_Complete_Sfx.mp3"), 1);
+    EXPECT_EQ(h.scene_name(), "Bridal_Spa_View");
+}
+
+TEST_F(Groom, CompletesWithoutTheEyeMask) {
+    EXPECT_TRUE(view->Done[12]);
+    EXPECT_EQ(view->Tray.Home(12), kSpaOffScreen);
+    Play_All();
+    h.advance(1.05);
+    EXPECT_TRUE(view->Is_Level_Completed());
+    EXPECT_FALSE(view->Eye_Pads[0]->visible());
+    EXPECT_FALSE(view->Eye_Pads[1]->visible());
+    EXPECT_EQ(Played("View_Complete_Sfx.mp3"), 1);
+}
+
+}  // namespace
+}  // namespace spa_test
