@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <map>
 #include <set>
 #include <thread>
 #include <vector>
@@ -41,11 +42,19 @@ int main(int argc, char** argv) {
     for (auto& err : m.errors) std::fprintf(stderr, "%s:%s\n", argv[1], err.c_str());
     if (!m.errors.empty()) return 1;
 
-    std::set<std::string> seen;
+    // Scene groups list their files in manifests of their own and some files are shared
+    // (a button sound, a close icon): the first row of a name wins, a differing repeat is
+    // reported so its group can drop it, and the pack still builds.
+    std::map<std::string, const engine::ManifestEntry*> first;
+    std::vector<engine::ManifestEntry> unique;
     for (auto& e : m.entries) {
-        if (!seen.insert(e.name).second) {
-            std::fprintf(stderr, "%s:%d: %s is listed twice\n", argv[1], e.line, e.name.c_str());
-            return 1;
+        auto [it, fresh] = first.emplace(e.name, &e);
+        if (!fresh) {
+            const engine::ManifestEntry& f = *it->second;
+            if (f.kind != e.kind || f.width != e.width || f.height != e.height || f.shape != e.shape)
+                std::fprintf(stderr, "%s:%d: %s is listed again, differently; line %d is used\n", argv[1], e.line,
+                             e.name.c_str(), f.line);
+            continue;
         }
         if (e.kind == "image" && (e.width == 0 || e.height == 0)) {
             std::fprintf(stderr, "%s:%d: image %s needs a size\n", argv[1], e.line, e.name.c_str());
@@ -53,7 +62,9 @@ int main(int argc, char** argv) {
         }
         if (e.kind == "image" && !assetgen::known_shape(e.shape))
             std::fprintf(stderr, "%s:%d: unknown shape '%s', drawing a rectangle\n", argv[1], e.line, e.shape.c_str());
+        unique.push_back(e);
     }
+    m.entries = std::move(unique);
 
     const fs::path out_dir = argv[2];
     std::error_code ec;
