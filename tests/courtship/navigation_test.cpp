@@ -46,7 +46,8 @@ TEST_P(BackKey, LeavesForTheLevelSelectionFromAnyState) {
     const int stops = int(engine::trace().of_type("sound_stop_all").size());
     h.back();
     EXPECT_FALSE(director().dispatcher().enabled()) << state;
-    EXPECT_EQ(int(engine::trace().of_type("sound_stop_all").size()), stops + 1);
+    // The level selection, built at once, stops the effects again as it starts.
+    EXPECT_GE(int(engine::trace().of_type("sound_stop_all").size()), stops + 1);
     h.advance(1.2);
     // The finger may still be down: lifting it over the new screen must not reach the old one.
     Lift(kAway);
