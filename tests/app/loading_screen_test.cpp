@@ -64,8 +64,7 @@ TEST_F(AfterStartup, LevelSelectionStandInOpensTheSelectedLevel) {
     h.advance(1.1);
     auto scenes = scenes_since(mark);
     ASSERT_EQ(scenes.size(), 2u);
-    const std::string name = scenes[1].get("name");
-    EXPECT_TRUE(name == "Bridal_Spa_View" || name == "Interim:Bridal_Spa_View") << name;
+    EXPECT_EQ(scenes[1].get("name"), "Bridal_Spa_View");
 }
 
 TEST_F(AfterStartup, ShowAdShowsTheBadgeAndCallsTheHostAtHalfASecond) {
@@ -94,7 +93,7 @@ TEST_F(AfterStartup, ShowAdShowsTheBadgeAndCallsTheHostAtHalfASecond) {
     EXPECT_EQ(ev[i + 3].get("method"), "requestNewInterstitial");
     // The level still follows at 1.0 s.
     h.advance(0.5);
-    EXPECT_TRUE(h.scene_name() == "Groom_Spa_View" || h.scene_name() == "Interim:Groom_Spa_View") << h.scene_name();
+    EXPECT_EQ(h.scene_name(), "Groom_Spa_View");
 }
 
 TEST_F(AfterStartup, WithoutShowAdNoBadgeAndNoAdvertisement) {

@@ -1,7 +1,4 @@
 // Both spas played to the end by touch alone.
-#include "engine/render/frame.h"
-#include "engine/render/image_io.h"
-#include "engine/system/trace.h"
 #include "spa_fixture.h"
 
 namespace spa_test {

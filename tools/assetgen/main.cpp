@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <mutex>
 #include <map>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
@@ -42,29 +42,31 @@ int main(int argc, char** argv) {
     for (auto& err : m.errors) std::fprintf(stderr, "%s:%s\n", argv[1], err.c_str());
     if (!m.errors.empty()) return 1;
 
-    // Scene groups list their files in manifests of their own and some files are shared
-    // (a button sound, a close icon): the first row of a name wins, a differing repeat is
-    // reported so its group can drop it, and the pack still builds.
-    std::map<std::string, const engine::ManifestEntry*> first;
+    // Scene groups list the files they share (a tap sound, a tool pop) each in their own
+    // manifest: the same row twice is one file; two different rows for one name are a mistake.
+    std::map<std::string, const engine::ManifestEntry*> seen;
     std::vector<engine::ManifestEntry> unique;
     for (auto& e : m.entries) {
-        auto [it, fresh] = first.emplace(e.name, &e);
+        auto [it, fresh] = seen.emplace(e.name, &e);
         if (!fresh) {
-            const engine::ManifestEntry& f = *it->second;
-            if (f.kind != e.kind || f.width != e.width || f.height != e.height || f.shape != e.shape)
-                std::fprintf(stderr, "%s:%d: %s is listed again, differently; line %d is used\n", argv[1], e.line,
-                             e.name.c_str(), f.line);
+            const engine::ManifestEntry& a = *it->second;
+            const bool same = a.kind == e.kind && a.width == e.width && a.height == e.height &&
+                              a.colour == e.colour && a.shape == e.shape && a.extras == e.extras;
+            if (!same) {
+                std::fprintf(stderr, "%s:%d: %s is listed again differently (first at line %d)\n", argv[1], e.line,
+                             e.name.c_str(), a.line);
+                return 1;
+            }
             continue;
         }
+        unique.push_back(e);
         if (e.kind == "image" && (e.width == 0 || e.height == 0)) {
             std::fprintf(stderr, "%s:%d: image %s needs a size\n", argv[1], e.line, e.name.c_str());
             return 1;
         }
         if (e.kind == "image" && !assetgen::known_shape(e.shape))
             std::fprintf(stderr, "%s:%d: unknown shape '%s', drawing a rectangle\n", argv[1], e.line, e.shape.c_str());
-        unique.push_back(e);
     }
-    m.entries = std::move(unique);
 
     const fs::path out_dir = argv[2];
     std::error_code ec;
@@ -75,8 +77,8 @@ int main(int argc, char** argv) {
     std::atomic<bool> failed{false};
     std::mutex err_mutex;
     auto work = [&] {
-        for (std::size_t i; (i = next++) < m.entries.size();) {
-            const engine::ManifestEntry& e = m.entries[i];
+        for (std::size_t i; (i = next++) < unique.size();) {
+            const engine::ManifestEntry& e = unique[i];
             const fs::path p = out_dir / e.name;
             fs::create_directories(p.parent_path(), ec);
             bool ok = true;
