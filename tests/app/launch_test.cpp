@@ -156,7 +156,7 @@ TEST_F(Launch, FirstLoadingScreenOpensTheMainMenuAfter2_1sWithoutTransition) {
     h.advance(3 * kFrame);
     auto scenes = scenes_since(mark);
     ASSERT_EQ(scenes.size(), 1u);
-    EXPECT_EQ(scenes[0].get("name"), "Interim:MainScreen");
+    EXPECT_EQ(scenes[0].get("name"), "MainScreen");
     EXPECT_EQ(scenes[0].get("transition"), "none");
     EXPECT_NEAR(scenes[0].t, 2.1, kFrame + 1e-6);
     EXPECT_EQ(First_Time, 1);

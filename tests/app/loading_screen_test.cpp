@@ -31,9 +31,11 @@ struct AfterStartup : Launched {
 };
 
 TEST_F(AfterStartup, PlayFromTheMainMenuLeadsToLevelSelectionAfter1s) {
-    ASSERT_EQ(h.scene_name(), "Interim:MainScreen");
+    ASSERT_EQ(h.scene_name(), "MainScreen");
+    h.advance(2.2);  // the buttons have popped in
     const std::size_t mark = engine::trace().events().size();
-    h.tap(384, 512);  // the stand-in's "play"
+    h.tap(384, 150);  // play, then its 0.2 s press feedback
+    h.advance(0.2 - 2 * kFrame);
     auto scenes = scenes_since(mark);
     ASSERT_EQ(scenes.size(), 1u);
     EXPECT_EQ(scenes[0].get("name"), "Loading_Screen");
@@ -44,19 +46,20 @@ TEST_F(AfterStartup, PlayFromTheMainMenuLeadsToLevelSelectionAfter1s) {
     h.advance(3 * kFrame);
     scenes = scenes_since(mark);
     ASSERT_EQ(scenes.size(), 2u);
-    EXPECT_EQ(scenes[1].get("name"), "Interim:Level_Screen");
+    EXPECT_EQ(scenes[1].get("name"), "Level_Screen");
     EXPECT_EQ(scenes[1].get("transition"), "page_forward");
     EXPECT_FLOAT_EQ(std::stof(scenes[1].get("duration")), 0.7f);
     EXPECT_NEAR(scenes[1].t - opened, 1.0, kFrame + 1e-6);
 }
 
 TEST_F(AfterStartup, LevelSelectionStandInOpensTheSelectedLevel) {
-    open_loading(0, false);
-    h.advance(2.0);  // the page turn is over
-    ASSERT_EQ(h.scene_name(), "Interim:Level_Screen");
     Selected_Level = 4;
+    open_loading(0, false);
+    h.advance(2.8);  // the page turn is over and the card has slid in
+    ASSERT_EQ(h.scene_name(), "Level_Screen");
     const std::size_t mark = engine::trace().events().size();
-    h.tap(384, 512);
+    h.tap(384, 512);  // the card, then its 1.0 s star burst
+    h.advance(1.0 - 2 * kFrame);
     ASSERT_EQ(h.layer<Loading_Screen>()->level(), 4);
     h.advance(1.1);
     auto scenes = scenes_since(mark);
@@ -249,7 +252,7 @@ TEST(LoadingStartup, HeartTravelsWithTheBarAndMainMenuFollows) {
     EXPECT_FLOAT_EQ(bar->percentage(), 100);
     EXPECT_NEAR(s->heart()->position().y, 262, 0.01);
     h.advance(0.2);
-    EXPECT_EQ(h.scene_name(), "Interim:MainScreen");
+    EXPECT_EQ(h.scene_name(), "MainScreen");
     EXPECT_TRUE(host_calls("ShowFullScreenAd").empty());
     reset_globals();
 }
