@@ -1,5 +1,8 @@
 #include "engine/render/texture.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/director.h"
 #include "engine/render/font.h"
 #include "engine/render/image_io.h"
@@ -35,27 +38,36 @@ TextureCache::TextureCache() {
 
 TexturePtr TextureCache::get(const std::string& name) {
     auto it = cache_.find(name);
-    if (it != cache_.end()) return it->second;
+    if (it != cache_.end()) {
+        it->second.last_use = ++uses_;
+        return it->second.texture;
+    }
     TexturePtr t = load(name);
-    cache_.emplace(name, t);
+    cache_.emplace(name, Entry{t, ++uses_});
     return t;
 }
 
 std::size_t TextureCache::bytes() const {
     std::size_t n = 0;
-    for (auto& [_, t] : cache_) n += t->image().size_bytes();
+    for (auto& [_, e] : cache_) n += e.texture->image().size_bytes();
     return n;
 }
 
 std::size_t TextureCache::purge_unused() {
-    std::size_t gone = 0;
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        if (it->second.use_count() == 1) {
-            it = cache_.erase(it);
-            ++gone;
-        } else {
-            ++it;
+    std::vector<decltype(cache_)::iterator> unused;
+    for (auto it = cache_.begin(); it != cache_.end(); ++it)
+        if (it->second.texture.use_count() == 1) unused.push_back(it);
+    std::sort(unused.begin(), unused.end(),
+              [](const auto& a, const auto& b) { return a->second.last_use > b->second.last_use; });
+    std::size_t kept = 0, gone = 0;
+    for (auto it : unused) {
+        const std::size_t size = it->second.texture->image().size_bytes();
+        if (kept + size <= unused_budget_) {
+            kept += size;
+            continue;
         }
+        cache_.erase(it);
+        ++gone;
     }
     return gone;
 }

@@ -50,9 +50,14 @@ public:
     bool contains(const std::string& name) const { return cache_.count(name) != 0; }
     std::size_t size() const { return cache_.size(); }
     std::size_t bytes() const;
-    // Drops every texture that only the cache still holds; returns how many went.
+    // Drops the textures that only the cache still holds, except the most recently used of
+    // them up to the keep budget (so going back and forth between screens does not decode the
+    // same images again, while memory stays bounded); returns how many went.
     std::size_t purge_unused();
     void clear() { cache_.clear(); }
+    void set_unused_budget(std::size_t bytes) { unused_budget_ = bytes; }
+    std::size_t unused_budget() const { return unused_budget_; }
+    static constexpr std::size_t kDefaultUnusedBudget = 48u << 20;
 
     // A magenta checker with the name printed on it.
     static Framebuffer stand_in_image(const std::string& name, int width, int height);
@@ -60,7 +65,13 @@ public:
 private:
     TextureCache();
     TexturePtr load(const std::string& name);
-    std::unordered_map<std::string, TexturePtr> cache_;
+    struct Entry {
+        TexturePtr texture;
+        std::uint64_t last_use = 0;
+    };
+    std::unordered_map<std::string, Entry> cache_;
+    std::uint64_t uses_ = 0;
+    std::size_t unused_budget_ = kDefaultUnusedBudget;
 };
 
 inline TextureCache& textures() { return TextureCache::instance(); }

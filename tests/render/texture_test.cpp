@@ -74,6 +74,7 @@ TEST_F(TextureTest, StandInTakesTheManifestSizeOfAListedName) {
 }
 
 TEST_F(TextureTest, UnusedTexturesGoWhenASceneIsReplaced) {
+    textures().set_unused_budget(0);
     Scene* first = Scene::create();
     first->add_child(Sprite::create("Test_Frame_1.png"));
     director().run_with_scene(first);
@@ -85,6 +86,24 @@ TEST_F(TextureTest, UnusedTexturesGoWhenASceneIsReplaced) {
     for (int i = 0; i < 3; ++i) director().tick(1.0f / 60);
     EXPECT_FALSE(textures().contains("Test_Frame_1.png"));
     EXPECT_TRUE(textures().contains("Test_Frame_2.png"));
+    textures().set_unused_budget(TextureCache::kDefaultUnusedBudget);
+}
+
+TEST_F(TextureTest, RecentlyUsedTexturesStayWithinTheBudget) {
+    // Room for exactly one of the two 40x40 frames (6400 bytes each).
+    textures().set_unused_budget(6400);
+    {
+        Scene* s = Scene::create();
+        s->add_child(Sprite::create("Test_Frame_1.png"));
+        s->add_child(Sprite::create("Test_Frame_2.png"));
+        director().run_with_scene(s);
+        director().tick(1.0f / 60);
+    }
+    director().replace_scene(Scene::create());
+    for (int i = 0; i < 3; ++i) director().tick(1.0f / 60);
+    EXPECT_FALSE(textures().contains("Test_Frame_1.png")) << "the older one goes";
+    EXPECT_TRUE(textures().contains("Test_Frame_2.png")) << "the most recent one is kept";
+    textures().set_unused_budget(TextureCache::kDefaultUnusedBudget);
 }
 
 TEST_F(TextureTest, FrameAnimationStepsThroughTheFiles) {

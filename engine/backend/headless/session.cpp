@@ -275,7 +275,9 @@ void Session::frame(float dt) {
             audio().set_keep_log(false);
             if (!keep_trace_file) trace().clear();
             clear_host_callbacks();
+            // Game time starts again from zero with the new launch.
             input_off_since_ = -1;
+            next_event_at_ = 0;
             gesture_.active = false;
             launch();
             return;

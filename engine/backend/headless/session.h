@@ -45,6 +45,8 @@ public:
     std::function<bool(const std::string&)> save_screenshot;
 
     Application* app() const { return app_.get(); }
+    long monkey_events_sent() const { return monkey_sent_; }
+    int launches() const { return launches_; }
     const RunOptions& options() const { return opts_; }
 
 private:
