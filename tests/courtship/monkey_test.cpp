@@ -62,7 +62,7 @@ protected:
     }
 };
 
-TEST_P(Level1Monkey, FiveThousandEventsLeaveTheLevelSane) {
+TEST_P(Level1Monkey, TwentyThousandEventsLeaveTheLevelSane) {
     // Long runs keep no in-memory logs.
     engine::trace().set_keep_in_memory(false);
     engine::audio().set_keep_log(false);
@@ -73,7 +73,7 @@ TEST_P(Level1Monkey, FiveThousandEventsLeaveTheLevelSane) {
     h.advance(2.5);
     int restarts = 0, dots_seen = 0;
     bool was_dots = false;
-    for (int event = 0; event < 5000; ++event) {
+    for (int event = 0; event < 20000; ++event) {
         const int kind = I(0, 99);
         if (kind < 1) {
             h.back();
@@ -113,7 +113,7 @@ TEST_P(Level1Monkey, FiveThousandEventsLeaveTheLevelSane) {
     RecordProperty("dot_connects", dots_seen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Level1, Level1Monkey, ::testing::Values(7u, 2024u));
+INSTANTIATE_TEST_SUITE_P(Level1, Level1Monkey, ::testing::Values(7u, 2024u, 31337u));
 
 }  // namespace
 }  // namespace courtship_test
