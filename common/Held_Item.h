@@ -20,6 +20,6 @@ public:
     void Fly_Back(engine::Vec2 home, float seconds, std::function<void()> arrived = {});
     // After a successful drop: far outside the window at once (the next pick-up brings it back).
     void Park();
-    // A scene starts no new drag while the item is still on its way home.
-    bool Flying() const { return running_action_count() > 0; }
+    // Flying home or animating: a scene starts no new drag until it is done.
+    bool Busy() const { return running_action_count() > 0; }
 };

@@ -6,6 +6,9 @@
 
 #include "engine/core/node.h"
 
+// One tool: after `wait` plays the pop sound and grows from its current scale to 1 in `grow`.
+void Pop_In_Tool(engine::Node* tool, float wait, float grow, const char* sound = "Button_Scale.mp3");
+
 struct Tool_Pop_In {
     float first_delay = 1.0f;  // before the first tool
     float step = 0.25f;        // between one tool and the next

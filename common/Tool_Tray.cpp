@@ -1,8 +1,8 @@
 #include "common/Tool_Tray.h"
 
+#include "common/Tool_Pop_In.h"
 #include "engine/action/action.h"
 #include "engine/render/sprite.h"
-#include "engine/system/audio.h"
 
 using namespace engine;
 
@@ -46,7 +46,7 @@ void Tool_Tray::Clear() {
 void Tool_Tray::Pop_In(int k, float wait) {
     Sprite* t = tools_[k];
     t->set_visible(true);
-    t->run_action(seq(delay(wait), call([] { audio().play_effect("Button_Scale.mp3"); }), scale_to(0.2f, 1.0f)));
+    Pop_In_Tool(t, wait, 0.2f);
 }
 
 int Tool_Tray::Tool_At(Vec2 p) const {

@@ -149,7 +149,7 @@ void Dating_View::Tap_Sound() {
 
 bool Dating_View::OnTouchBegan(Touch* touch, Event*) {
     const Vec2 p = Store_Touch(touch);
-    if (Held->Flying() || Dragging) return true;
+    if (Held->Busy() || Dragging) return true;
     int k = 0;
     for (int i = 1; i <= kTools && !k; ++i)
         if (Tool[i - 1]->bounding_box().contains(p) && Tool[i - 1]->opacity() == 255) k = i;

@@ -65,7 +65,7 @@ void Spa_View::Finish_Praise() {
 
 void Spa_View::Cream_Move() {
     const int k = Current_Tool;
-    const Rect held = Held.Box();
+    const Rect held = Held->bounding_box();
     const Rect brush{held.min_x(), held.max_y() - 25, 50, 25};
     Counter[k] += Points.Mark_Under(brush, kCreamPoint, Cream_Marks);
     if (Counter[k] < kSpaPoints) return;
@@ -87,7 +87,7 @@ void Spa_View::Shower_Method_Move() {
         dust->set_opacity(Rinse(dust->opacity()));
         Treatment->set_opacity(Rinse(Treatment->opacity()));
     }
-    const Rect held = Held.Box();
+    const Rect held = Held->bounding_box();
     const Rect spray{held.min_x() - 70, held.mid_y() - 70, 100, 100};
     for (std::size_t i = 0; i < Points.Size(); ++i) {
         Sprite* drop = Points.Drop(i);
@@ -111,7 +111,7 @@ void Spa_View::Shower_Method_Move() {
 
 void Spa_View::Towel_Method_Move() {
     const int k = Current_Tool;
-    const Rect held = Held.Box();
+    const Rect held = Held->bounding_box();
     const Rect wipe{held.mid_x() - 35, held.mid_y() - 35, 50, 50};
     for (std::size_t i = 0; i < Points.Size(); ++i) {
         Sprite* drop = Points.Drop(i);
@@ -133,7 +133,7 @@ void Spa_View::Towel_Method_Move() {
 }
 
 void Spa_View::Pimple_Remover() {
-    const Rect tip = Tip_Area(Held.Box());
+    const Rect tip = Tip_Area(Held->bounding_box());
     const Affine to_layer = Character->node_to_parent();
     for (Sprite* pimple : Pimples) {
         if (pimple->tag() != kDefaultTag) continue;
@@ -155,14 +155,14 @@ void Spa_View::Pimple_Remover() {
 }
 
 void Spa_View::Eyebrow_Method() {
-    if (Held.Busy()) return;
-    const Rect tip = Tip_Area(Held.Box());
+    if (Held->Busy()) return;
+    const Rect tip = Tip_Area(Held->bounding_box());
     for (Sprite* hair : Hairs) {
         if (hair->tag() != kDefaultTag || !hair->bounding_box().intersects(tip)) continue;
         hair->set_tag(0);
         audio().play_effect("plucker_pick.mp3");
         hair->run_action(all(move_by(1.0f, {0, -1000}), rotate_by(1.0f, 360)));
-        Held.Sprite()->run_action(animate_frames({"SV_Tool_Use_7_1.png", "SV_Tool_Use_7.png"}, kFrame));
+        Held->run_action(animate_frames({"SV_Tool_Use_7_1.png", "SV_Tool_Use_7.png"}, kFrame));
         break;
     }
     if (std::any_of(Hairs.begin(), Hairs.end(), [](Sprite* h) { return h->tag() == kDefaultTag; })) return;
@@ -172,7 +172,7 @@ void Spa_View::Eyebrow_Method() {
 }
 
 void Spa_View::Place_On_Eye(std::array<Sprite*, 2>& slots, int tool) {
-    const Rect held = Held.Box();
+    const Rect held = Held->bounding_box();
     int target = -1;
     for (int s = 0; s < 2 && target < 0; ++s)
         if (!slots[s]->visible() && held.intersects(slots[s]->bounding_box())) target = s;
@@ -181,7 +181,7 @@ void Spa_View::Place_On_Eye(std::array<Sprite*, 2>& slots, int tool) {
     const bool pads = tool == 12;
     const Vec2 place = pads ? Config.pads[target] : Config.slices[target];
     Sprite* slot = slots[target];
-    Held.Sprite()->set_visible(false);
+    Held->set_visible(false);
     audio().play_effect("Tool_Exit.mp3");
     slot->set_visible(true);
     slot->set_position(place - Vec2{0, 50});
@@ -218,8 +218,8 @@ void Spa_View::Treat_With(const Rect& area, Point_Marks& marks, int tool) {
 }
 
 void Spa_View::Steamer_Method() {
-    const Rect held = Held.Box();
+    const Rect held = Held->bounding_box();
     Treat_With({held.mid_x() - 35, held.mid_y(), 70, 50}, Steam_Marks, 14);
 }
 
-void Spa_View::Spray_Method() { Treat_With(Held.Box(), Spray_Marks, 16); }
+void Spa_View::Spray_Method() { Treat_With(Held->bounding_box(), Spray_Marks, 16); }

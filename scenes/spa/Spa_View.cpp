@@ -117,8 +117,10 @@ void Spa_View::Build_Content() {
 
     Bubble_create();
 
-    Held = Held_Sprite::Create(this, 5);
-    Sprite* held = Held.Sprite();
+    Held = Held_Item::create();
+    Held->set_visible(false);
+    add_child(Held, 5);
+    Sprite* held = Held;
     Foam = ParticleSystem::create("Bubble_Particle.plist");
     Foam->set_scale(1.5f);
     Foam->set_position({30, 30});
@@ -205,7 +207,7 @@ bool Spa_View::OnTouchBegan(Touch* touch, Event*) {
     // A touch whose end never arrived (input switched off mid-drag) must not keep the tool.
     if (Holding) Tool_End();
     if (Busy()) return true;
-    if (!Holding && !Held.Busy())
+    if (!Holding && !Held->Busy())
         if (int k = Tray.Tool_At(Touch_Point)) Pick_Up(k);
     if (!Press_Arrow(Next_Arrow, +1)) Press_Arrow(Previous_Arrow, -1);
     return true;
@@ -216,7 +218,7 @@ void Spa_View::Pick_Up(int k) {
     if (Hand) Hand->HideHand();
     Current_Tool = k;
     Tray.Lift(k);
-    Held.Take(kTools[k - 1].use, Touch_Point);
+    Held->Pick_Up(kTools[k - 1].use, Touch_Point);
     Holding = true;
     switch (Kind_Of(k)) {
         case Kind::cream:
@@ -256,7 +258,7 @@ bool Spa_View::Press_Arrow(Sprite* arrow, int step) {
 void Spa_View::OnTouchMove(Touch* touch, Event*) {
     Store_Touch(touch);
     if (!Holding) return;
-    Held.Follow(Touch_Point);
+    Held->Follow(Touch_Point);
     switch (Kind_Of(Current_Tool)) {
         case Kind::cream:
             Smooth_Move(touch->location(), touch->previous_location());
@@ -290,7 +292,7 @@ void Spa_View::Tool_End() {
     Background->stop_all_actions();
     if (Loop_Sound) audio().stop_effect(Loop_Sound);
     Loop_Sound = 0;
-    Held.Fly_Back(Tray.Home(Current_Tool), kFlyBack);
+    Held->Fly_Back(Tray.Home(Current_Tool), kFlyBack);
     Tray.Return(Current_Tool, kFlyBack);
     schedule_once([this] { View_Done(); }, kViewDoneDelay, "View_Done");
     Holding = false;

@@ -8,7 +8,7 @@
 #include "common/Activity_Scene.h"
 #include "common/Bubble_Points.h"
 #include "common/Face_Canvas.h"
-#include "common/Held_Sprite.h"
+#include "common/Held_Item.h"
 #include "common/Tool_Tray.h"
 #include "scenes/spa/Spa_Config.h"
 
@@ -57,7 +57,7 @@ public:
     std::array<engine::Sprite*, 2> Eye_Pads{}, Cucumbers{}, Lemons{};
     Tool_Tray Tray;
     Bubble_Points Points;
-    Held_Sprite Held;
+    Held_Item* Held = nullptr;
     engine::ParticleSystem *Foam = nullptr, *Shower = nullptr, *Steam = nullptr, *Spray = nullptr;
     Face_Canvas Face;
     engine::Sprite *Next_Arrow = nullptr, *Previous_Arrow = nullptr;

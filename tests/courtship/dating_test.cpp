@@ -103,10 +103,10 @@ TEST_F(DatingTools, ReleasedItemFliesBackHidesTheHintsAndKeepsPlacedTargets) {
     h.advance(0.3);
     Lift(kAway);
     EXPECT_FALSE(date()->Dragging);
-    EXPECT_TRUE(date()->Held->Flying());
+    EXPECT_TRUE(date()->Held->Busy());
     EXPECT_TRUE(Ends_With(date()->Tool[1]->texture_name(), "Dating_Blank_Btn.png")) << "restored on arrival";
     h.advance(0.32);
-    EXPECT_FALSE(date()->Held->Flying());
+    EXPECT_FALSE(date()->Held->Busy());
     EXPECT_FALSE(date()->Held->visible());
     EXPECT_NEAR(date()->Held->position().x, Tool_At(2).x, 0.01);
     EXPECT_NEAR(date()->Held->position().y, Tool_At(2).y, 0.01);

@@ -46,7 +46,7 @@ protected:
                                     static_cast<engine::Node*>(view->Next_Arrow),
                                     static_cast<engine::Node*>(view->Previous_Arrow)})
                 if (n->running_action_count() > 0) return true;
-            return view->Held.Busy();
+            return view->Held->Busy();
         };
         for (int i = 0; i < 900 && busy(); ++i) h.tick();
         h.tick();
@@ -85,7 +85,7 @@ protected:
     // Where the finger goes so that each tool's working area sweeps every point on the face.
     Rect Face_Sweep(int k) const {
         Rect pts = Points_Bounds();
-        const Rect held = view->Held.Box();
+        const Rect held = view->Held->bounding_box();
         const float w = held.size.width, hh = held.size.height;
         switch (k) {
             case 1: case 4: case 7:  // the strip along the top-left of the held image
@@ -119,7 +119,7 @@ protected:
         ASSERT_TRUE(Pick(k));
         for (engine::Sprite* t : targets) {
             if (!view->Holding) break;
-            const Rect held = view->Held.Box();
+            const Rect held = view->Held->bounding_box();
             // The tip is the held image's top-left corner.
             const Vec2 at = Target_Centre(t) + Vec2{held.size.width / 2 - 10, -(held.size.height / 2 - 10)};
             Move(at);

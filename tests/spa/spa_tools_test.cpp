@@ -26,7 +26,7 @@ std::uint8_t Canvas_Alpha(Spa_View* v, Vec2 layer_point) {
 
 TEST_F(Bride, SoapKeepsItsProgressAcrossAPutBack) {
     ASSERT_TRUE(Pick(1));
-    for (int i = 0; i < 5; ++i) Move(Finger_For(view->Config.points[i], view->Held.Box(), 1));
+    for (int i = 0; i < 5; ++i) Move(Finger_For(view->Config.points[i], view->Held->bounding_box(), 1));
     const int counted = view->Counter[1];
     EXPECT_GE(counted, 5);
     Release();
@@ -34,14 +34,14 @@ TEST_F(Bride, SoapKeepsItsProgressAcrossAPutBack) {
     EXPECT_EQ(view->Counter[1], counted);
     ASSERT_TRUE(Pick(1));
     EXPECT_EQ(view->Counter[1], counted) << "no recapture on the second pick-up";
-    Move(Finger_For(view->Config.points[0], view->Held.Box(), 1));
+    Move(Finger_For(view->Config.points[0], view->Held->bounding_box(), 1));
     EXPECT_EQ(view->Counter[1], counted) << "a point is counted once";
     Release();
 }
 
 TEST_F(Bride, AMoveOfOnePointPaintsNothingButStillCounts) {
     ASSERT_TRUE(Pick(1));
-    const Rect held = view->Held.Box();
+    const Rect held = view->Held->bounding_box();
     const Rect point = view->Points.Area(8, {-3, -3, 15, 12});
     // The brush strip's right edge just short of the point, on whole points so that the
     // next move is exactly one point long.
@@ -88,7 +88,7 @@ TEST_F(Bride, ShowerNeedsEveryDropAndAFullyRinsedTreatment) {
     // One drop per move, at its own point: all 29 shown after 29 moves, the treatment still on.
     for (int i = 0; i < kSpaPoints; ++i) {
         const int before = view->Counter[2];
-        Move(Finger_For(view->Config.points[i], view->Held.Box(), 2));
+        Move(Finger_For(view->Config.points[i], view->Held->bounding_box(), 2));
         EXPECT_LE(view->Counter[2], before + 1) << "at most one drop a move";
     }
     EXPECT_EQ(view->Counter[2], kSpaPoints);
@@ -118,7 +118,7 @@ TEST_F(Bride, ShowerRinsedFirstStillWaitsForTheDrops) {
     EXPECT_EQ(view->Treatment->opacity(), 0);
     EXPECT_EQ(view->Counter[2], 0);
     EXPECT_FALSE(view->Done[2]);
-    for (int i = 0; i < kSpaPoints; ++i) Move(Finger_For(view->Config.points[i], view->Held.Box(), 2));
+    for (int i = 0; i < kSpaPoints; ++i) Move(Finger_For(view->Config.points[i], view->Held->bounding_box(), 2));
     EXPECT_TRUE(view->Done[2]);
 }
 
@@ -144,7 +144,7 @@ TEST_F(Bride, TowelWipesEveryVisibleDropUnderItInOneMove) {
 TEST_F(Bride, PluckerTakesOneHairPerPinch) {
     for (int i = 0; i < 3; ++i) Next_Set();
     ASSERT_TRUE(Pick(11));
-    const Rect held = view->Held.Box();
+    const Rect held = view->Held->bounding_box();
     // Hairs 1 and 4 (292.86 and 296.96) sit under one tip.
     const Vec2 tip = Target_Centre(view->Hairs[1]);
     const Vec2 at = tip + Vec2{held.size.width / 2 - 10, -(held.size.height / 2 - 10)};
@@ -167,7 +167,7 @@ TEST_F(Bride, PluckerTakesOneHairPerPinch) {
 TEST_F(Bride, PimplesPopOnceAndTheLastGreysTheTool) {
     for (int i = 0; i < 3; ++i) Next_Set();
     ASSERT_TRUE(Pick(10));
-    const Rect held = view->Held.Box();
+    const Rect held = view->Held->bounding_box();
     const Vec2 at = Target_Centre(view->Pimples[0]) + Vec2{held.size.width / 2 - 10, -(held.size.height / 2 - 10)};
     Move(at);
     Move({at.x + 1, at.y});

@@ -96,7 +96,7 @@ TEST_F(Bride, NoPickUpWhileAnotherIsHeldOrTheHeldSpriteFliesBack) {
     Move({300, 400});
     h.up(300, 400);
     h.tick();
-    EXPECT_TRUE(view->Held.Busy());
+    EXPECT_TRUE(view->Held->Busy());
     EXPECT_FALSE(Pick(1)) << "still flying back";
     Release();
     Settle();
