@@ -12,6 +12,9 @@ template <class T> void Bind_Scene_Input(T* self) {
     touch.on_began = [self](engine::Touch& t, engine::Event& e) { return self->OnTouchBegan(&t, &e); };
     touch.on_moved = [self](engine::Touch& t, engine::Event& e) { self->OnTouchMove(&t, &e); };
     touch.on_ended = [self](engine::Touch& t, engine::Event& e) { self->OnTouchEnd(&t, &e); };
+    // A touch the platform takes away (the window lost focus) lets go like a lifted finger,
+    // so a held tool flies home instead of staying stuck to a finger that is gone.
+    touch.on_cancelled = touch.on_ended;
     engine::director().dispatcher().add_touch_listener(touch, self);
     engine::KeyListener keys;
     keys.on_released = [self](engine::KeyCode k, engine::Event& e) { self->onKeyRealeased(k, &e); };

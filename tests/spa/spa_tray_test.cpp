@@ -1,5 +1,6 @@
 // The tray: sets and arrows, the order within sets 1 to 3, pick-up rules, the back key.
 #include "engine/system/trace.h"
+#include "engine/backend/headless/session.h"
 #include "spa_fixture.h"
 
 namespace spa_test {
@@ -99,6 +100,19 @@ TEST_F(Bride, NoPickUpWhileAnotherIsHeldOrTheHeldSpriteFliesBack) {
     EXPECT_TRUE(view->Held->Busy());
     EXPECT_FALSE(Pick(1)) << "still flying back";
     Release();
+    Settle();
+    EXPECT_TRUE(Pick(1));
+    Release();
+}
+
+TEST_F(Bride, ATouchThePlatformCancelsPutsTheToolBack) {
+    ASSERT_TRUE(Pick(1));
+    Move({300, 400});
+    // The window lost focus mid-drag: the platform cancels the touch instead of lifting it.
+    engine::director().dispatcher().touch_cancelled(0, engine::design_to_view({300, 400}));
+    h.tick();
+    EXPECT_FALSE(view->Holding);
+    EXPECT_TRUE(view->Held->Busy()) << "flying home";
     Settle();
     EXPECT_TRUE(Pick(1));
     Release();
