@@ -289,4 +289,44 @@ void fetch_unit_row(std::uint32_t* out, int n, const Framebuffer& img, int x0, i
     for (; i < n; ++i) one(i);
 }
 
+void fetch_scaled_row(std::uint32_t* out, int n, const Framebuffer& img, std::int32_t s, std::int32_t ds, int y0,
+                      unsigned wy, std::vector<std::uint32_t>& columns) {
+    if (n <= 0) return;
+    const int w = img.width(), h = img.height();
+    const std::uint32_t* a = img.row(std::clamp(y0, 0, h - 1));
+    const std::uint32_t* b = img.row(std::clamp(y0 + 1, 0, h - 1));
+    const std::int64_t s_last = std::int64_t(s) + std::int64_t(ds) * (n - 1);
+    const int xa = std::clamp(int(std::min<std::int64_t>(s, s_last) >> 16), 0, w - 1);
+    const int xb = std::clamp(int((std::max<std::int64_t>(s, s_last) >> 16) + 1), 0, w - 1);
+    const std::uint32_t* col = a + xa;
+    if (wy) {
+        const int m = xb - xa + 1;
+        if (columns.size() < std::size_t(m)) columns.resize(std::size_t(m));
+        int x = 0;
+#if SAGA_SSE2
+        const __m128i z = _mm_setzero_si128();
+        const __m128i wd = _mm_set1_epi16(short(wy)), wu = _mm_set1_epi16(short(256 - wy));
+        const __m128i half = _mm_set1_epi16(128);
+        auto vlerp = [&](__m128i p, __m128i q) {
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(p, wu), _mm_mullo_epi16(q, wd)), half), 8);
+        };
+        for (; x + 4 <= m; x += 4) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + xa + x));
+            const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + xa + x));
+            const __m128i lo = vlerp(_mm_unpacklo_epi8(p, z), _mm_unpacklo_epi8(q, z));
+            const __m128i hi = vlerp(_mm_unpackhi_epi8(p, z), _mm_unpackhi_epi8(q, z));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(columns.data() + x), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; x < m; ++x) columns[std::size_t(x)] = lerp_px(a[xa + x], b[xa + x], wy);
+        col = columns.data();
+    }
+    for (int i = 0; i < n; ++i, s += ds) {
+        const int xi = s >> 16;
+        const std::uint32_t fx = (std::uint32_t(s) >> 8) & 0xff;
+        const int x0 = std::clamp(xi, 0, w - 1) - xa, x1 = std::clamp(xi + 1, 0, w - 1) - xa;
+        out[i] = fx ? lerp_px(col[x0], col[x1], fx) : col[x0];
+    }
+}
+
 }  // namespace engine::raster

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/render/blend.h"
 #include "engine/render/framebuffer.h"
@@ -40,5 +41,12 @@ void fetch_bilinear(std::uint32_t* out, int n, const Framebuffer& img, std::int3
 // constant, so this runs vectorised. x0 is the texel left of the first sample, wx and wy the
 // 8-bit weights of the right and lower neighbours; y0 the upper row.
 void fetch_unit_row(std::uint32_t* out, int n, const Framebuffer& img, int x0, int y0, unsigned wx, unsigned wy);
+
+// The same for a line along texture rows at any horizontal step ds (16.16, may be negative):
+// the two source rows are blended once per texel column into `columns`, then each sample
+// blends its two columns. Blending columns first rounds differently from rows first by at
+// most one per channel, for a third of the cost of the general path.
+void fetch_scaled_row(std::uint32_t* out, int n, const Framebuffer& img, std::int32_t s, std::int32_t ds, int y0,
+                      unsigned wy, std::vector<std::uint32_t>& columns);
 
 }  // namespace engine::raster

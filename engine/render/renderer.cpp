@@ -157,6 +157,13 @@ void Renderer::draw(const Quad& q) {
                 raster::fetch_unit_row(line_.data(), n, *q.image, x0, y0, wx, wy);
                 src = line_.data();
             }
+        } else if (axis_aligned) {
+            int y0;
+            unsigned wy;
+            split(t, y0, wy);
+            raster::fetch_scaled_row(line_.data(), n, *q.image, std::int32_t(std::lround(s * 65536.0f)),
+                                     std::int32_t(std::lround(M.a * 65536.0f)), y0, wy, columns_);
+            src = line_.data();
         } else {
             raster::fetch_bilinear(line_.data(), n, *q.image, std::int32_t(std::lround(s * 65536.0f)),
                                    std::int32_t(std::lround(t * 65536.0f)), std::int32_t(std::lround(M.a * 65536.0f)),

@@ -76,6 +76,7 @@ private:
     void blend_run(std::uint32_t* dst, const std::uint32_t* src, int n, const Quad& q);
     std::vector<Target> targets_;
     std::vector<std::uint32_t> line_;
+    std::vector<std::uint32_t> columns_;  // scratch of the scaled-row fetch
     std::vector<std::uint8_t> cover_;
     std::uint64_t quads_ = 0, pixels_ = 0;
 };

@@ -119,6 +119,33 @@ TEST(Raster, FetchesMatchReferenceBilinear) {
     }
 }
 
+TEST(Raster, ScaledRowFetchIsBilinearWithinOnePerChannel) {
+    Framebuffer img(13, 5);
+    std::mt19937 gen(11);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            std::uint32_t a = gen() & 0xff;
+            img.at(x, y) = pack_rgba(mul255(gen() & 0xff, a), mul255(gen() & 0xff, a), mul255(gen() & 0xff, a), a);
+        }
+    // s and ds in 16.16: shrinking, enlarging, mirrored, and running past both edges.
+    struct Case { std::int32_t s, ds; int y0; unsigned wy; int n; };
+    const Case cases[] = {{0, 0x11c71, 1, 90, 11},      {0x8000, 0x0e666, 0, 0, 14},  {12 << 16, -0x10000, 2, 200, 13},
+                          {-3 << 16, 0x13333, 3, 255, 16}, {0x4000, 0x08000, 4, 17, 26}, {11 << 16, -0x1c000, -1, 128, 9}};
+    std::vector<std::uint32_t> columns;
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> got(std::size_t(c.n));
+        raster::fetch_scaled_row(got.data(), c.n, img, c.s, c.ds, c.y0, c.wy, columns);
+        std::int32_t s = c.s;
+        for (int i = 0; i < c.n; ++i, s += c.ds) {
+            const std::uint32_t want = reference_bilinear(img, s >> 16, c.y0, (std::uint32_t(s) >> 8) & 0xff, c.wy);
+            for (int ch = 0; ch < 4; ++ch) {
+                const int g = int((got[std::size_t(i)] >> (8 * ch)) & 0xff), w = int((want >> (8 * ch)) & 0xff);
+                EXPECT_LE(std::abs(g - w), 1) << "s=" << c.s << " ds=" << c.ds << " i=" << i << " channel " << ch;
+            }
+        }
+    }
+}
+
 // A 4x2 texture: left half red, right half blue.
 std::shared_ptr<Texture> red_blue() {
     Framebuffer fb(4, 2);
