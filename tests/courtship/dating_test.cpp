@@ -136,6 +136,18 @@ TEST_F(DatingTools, NoNewDragStartsDuringTheFlyBack) {
     Lift(kAway);
 }
 
+// Stopping the pair's blinking also ends a placed item's pulse; it must not stay enlarged.
+TEST_F(DatingTools, APickUpRightAfterADropLeavesThePlacedItemAtItsSize) {
+    Place(2, 0);
+    h.advance(0.03);
+    ASSERT_GT(date()->Target[0]->running_action_count(), 0u) << "still pulsing";
+    Tap_Tool(2);
+    h.advance(1);
+    EXPECT_FLOAT_EQ(date()->Target[0]->scale(), 1.0f);
+    EXPECT_TRUE(date()->Target[0]->visible());
+    EXPECT_FALSE(date()->Target[1]->visible());
+}
+
 struct Pair_Case {
     int tool;
     int first, second;  // indices of the places, in the order used
