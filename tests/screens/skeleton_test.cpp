@@ -94,4 +94,15 @@ TEST_F(Skeleton, TouchEndedLogsThePointInDesignUnits) {
     }
 }
 
+TEST_F(Skeleton, APanelButtonTakesItsTouchBeforeTheScene) {
+    run(Tiny_Level::createScene());
+    h.advance(1.1);
+    trace().clear();
+    h.down(240, 1000);
+    h.up(240, 1000);
+    int lines = 0;
+    for (const std::string& l : logs()) lines += l == "X=240.00,Y=1000.00";
+    EXPECT_EQ(lines, 1);  // the popup above the panel only
+    EXPECT_EQ(h.layer<Tiny_Level>()->Touch_Point, Vec2());
+}
 }  // namespace
