@@ -21,7 +21,11 @@ void Drop_Target::Blink(Node* target) {
 void Drop_Target::Stop_Blink(Node* target) {
     target->stop_all_actions();
     target->set_color({255, 255, 255});
-    if (!Is_Placed(target)) target->set_visible(false);
+    // A placed item may have been stopped mid-pulse.
+    if (Is_Placed(target))
+        target->set_scale(1.0f);
+    else
+        target->set_visible(false);
 }
 
 void Drop_Target::Place(Node* target) {

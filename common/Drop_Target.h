@@ -13,7 +13,7 @@ struct Drop_Target {
     }
     // Endless show / dim / brighten, to show where the carried item goes.
     static void Blink(engine::Node* target);
-    // Blinking stops; the target turns white and hides again unless placed.
+    // Blinking stops; the target turns white and hides again unless placed (then it is at full size).
     static void Stop_Blink(engine::Node* target);
     // Shown for good with a short pulse.
     static void Place(engine::Node* target);

@@ -187,8 +187,9 @@ void Dating_View::Tap_Heart() {
                                     Hand->Appriciation();
                                     Done[Heart_Done] = true;
                                     View_Done();
-                                    // Leaving already switched input off for the next scene's entry.
-                                    if (Is_Front()) Enable_touch();
+                                    // Input is not switched on here: the dots' panel has already
+                                    // brought it back, so if it is off a panel button or the back
+                                    // key is leaving, and a second tap must not start another leave.
                                 })));
     Hand->Particle(Heart_Meter->position(), 3.0f, false);
 }

@@ -3,6 +3,7 @@
 
 #include "app/Level_Router.h"
 #include "app/Loading_Screen.h"
+#include "app/loading_visuals.h"
 #include "app_fixture.h"
 #include "engine/core/director.h"
 #include "engine/fx/progress_timer.h"
@@ -168,6 +169,23 @@ TEST_F(AfterStartup, BackKeyOnlyStopsSoundEffects) {
     EXPECT_EQ(h.scene_name(), "Interim:Card_Decoration");
 }
 
+TEST_F(AfterStartup, TouchesOnlyWriteTheirLogLines) {
+    const std::size_t mark = open_loading(8, false);
+    h.advance(0.75);  // past the page turn, which holds input off
+    auto* screen = h.layer<Loading_Screen>();
+    const std::size_t logs_from = engine::trace().events().size();
+    h.tap(100, 200);
+    std::vector<std::string> lines;
+    const auto& ev = engine::trace().events();
+    for (std::size_t i = logs_from; i < ev.size(); ++i)
+        if (ev[i].type == "log") lines.push_back(ev[i].get("text"));
+    EXPECT_EQ(lines, (std::vector<std::string>{"touch Began", "touch ended", "X=100.00,Y=200.00"}));
+    EXPECT_EQ(h.layer<Loading_Screen>(), screen);
+    EXPECT_EQ(scenes_since(mark).size(), 1u);
+    h.advance(0.3);
+    EXPECT_EQ(h.scene_name(), "Interim:Makeup_View");
+}
+
 TEST_F(AfterStartup, DotsBlinkTwiceInTurn) {
     open_loading(1, false);
     const double t0 = now() - kFrame;  // the screen was built in the previous frame's step
@@ -194,6 +212,20 @@ TEST_F(AfterStartup, DotsBlinkTwiceInTurn) {
         EXPECT_EQ(s->fill_dot(smp.dot)->visible(), smp.lit) << "dot " << smp.dot << " at " << smp.at;
         if (h.layer<Loading_Screen>() != s) break;  // the level replaced the screen at 1.0 s
     }
+}
+
+TEST_F(Launched, BackDuringTheStartupAnimationKeepsItRunning) {
+    launch();
+    h.advance(1.0);
+    auto* screen = h.layer<Loading_Screen>();
+    h.back();
+    EXPECT_EQ(engine::audio().calls().back().kind, engine::AudioCall::stop_all);
+    EXPECT_FALSE(engine::director().ended());
+    h.advance(1.0);
+    EXPECT_EQ(h.layer<Loading_Screen>(), screen);
+    EXPECT_FLOAT_EQ(loading_visuals::bar_percent(screen->progress_bar()), 100);
+    h.advance(0.15);
+    EXPECT_EQ(h.scene_name(), "MainScreen");
 }
 
 TEST(LoadingLayout, ChildrenAsLaidOut) {

@@ -110,7 +110,8 @@ TEST_F(Bridge, AHostWithoutTheMethodIsSilent) {
 struct CallbackCase {
     const char* name;
     const char* value;
-    std::vector<std::pair<std::string, std::string>> keys;  // key, expected value after the frame
+    // Key and expected value after the frame; none means the store is not written at all.
+    std::vector<std::pair<std::string, std::string>> keys;
     bool complete_ad;
 };
 
@@ -119,12 +120,12 @@ TEST_F(Bridge, CallbacksTakeEffectOnTheNextFrame) {
         {"callCheckFullScreenAdStatus", "", {{"FullScreenAdStatus", "true"}}, false},
         {"callCheckRewardedVideoAdStatus", "", {{"RewardedVideoAdStatus", "true"}}, false},
         {"callSetRewardedVideoClosed", "true", {{"isVideoClosed", "true"}}, false},
-        {"callSetRewardedVideoClosed", "false", {{"isVideoClosed", "false"}}, false},
+        {"callSetRewardedVideoClosed", "false", {}, false},
         {"callSetRewardedVideoCompleted", "true", {{"isVideoCompleted", "true"}}, true},
-        {"callSetRewardedVideoCompleted", "false", {{"isVideoCompleted", "false"}}, false},
+        {"callSetRewardedVideoCompleted", "false", {}, false},
         {"callScaleMyView", "1.25", {{"AdScaleRatio", "1.25"}}, false},
-        {"callScaleMyView", "nan", {{"AdScaleRatio", "0.5"}}, false},
-        {"callScaleMyView", "wide", {{"AdScaleRatio", "0.5"}}, false},
+        {"callScaleMyView", "nan", {}, false},
+        {"callScaleMyView", "wide", {}, false},
         {"callSetAppType", "7", {}, false},
     };
     for (const auto& c : cases) {
@@ -142,11 +143,16 @@ TEST_F(Bridge, CallbacksTakeEffectOnTheNextFrame) {
         h.tick();
         for (auto& [key, value] : c.keys) EXPECT_EQ(engine::store().get_string(key), value) << key;
         EXPECT_FALSE(engine::store().dirty());
-        if (c.keys.empty()) EXPECT_EQ(engine::store().values(), before);
-        bool traced = false;
+        bool traced = false, written = false;
         const auto& ev = engine::trace().events();
-        for (std::size_t i = mark; i < ev.size(); ++i)
+        for (std::size_t i = mark; i < ev.size(); ++i) {
             if (ev[i].type == "host_callback" && ev[i].get("name") == c.name) traced = true;
+            if (ev[i].type == "store") written = true;
+        }
+        if (c.keys.empty()) {
+            EXPECT_EQ(engine::store().values(), before);
+            EXPECT_FALSE(written);
+        }
         if (std::string(c.name) != "callScaleMyView" || std::string(c.value) == "1.25") EXPECT_TRUE(traced);
     }
 }

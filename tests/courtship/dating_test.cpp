@@ -63,19 +63,34 @@ TEST_F(DatingTools, CarpetTapsWhileItFillsAreIgnored) {
 }
 
 TEST_F(DatingTools, UsedUpToolsIgnoreTaps) {
-    Place(4, 4);
-    Place(2, 0);
-    Place(2, 1);
-    ASSERT_EQ(date()->Tool[3]->opacity(), Dating_View::kUsedUp);
-    ASSERT_EQ(date()->Tool[1]->opacity(), Dating_View::kUsedUp);
-    for (int k : {2, 4}) {
+    for (int k : {2, 3, 4, 5}) Use_Tool(k);
+    ASSERT_NE(date(), nullptr);
+    const int pushes = Scene_Changes("push");
+    for (int k : {2, 3, 4, 5}) {
+        ASSERT_EQ(date()->Tool[k - 1]->opacity(), Dating_View::kUsedUp) << "tool " << k;
         const int taps = Played("Tap_Sound.mp3");
         Carry(k, kAway);
         EXPECT_FALSE(date()->Dragging) << "tool " << k;
         Lift(kAway);
-        EXPECT_EQ(Played("Tap_Sound.mp3"), taps);
+        h.advance(1.5);
+        ASSERT_NE(date(), nullptr) << "tool " << k << " opened " << h.scene_name();
+        EXPECT_EQ(Played("Tap_Sound.mp3"), taps) << "tool " << k;
         EXPECT_TRUE(Ends_With(date()->Tool[k - 1]->texture_name(), Format("Dating_Tool_%d.png", k)));
     }
+    EXPECT_EQ(Scene_Changes("push"), pushes);
+    EXPECT_TRUE(director().dispatcher().enabled());
+}
+
+TEST_F(DatingTools, EveryTouchEndLogsThePointInLayerUnits) {
+    Carry(2, kAway);
+    Lift(kAway);
+    h.tap(300, 500);
+    std::vector<std::string> lines;
+    for (auto& e : engine::trace().of_type("log"))
+        if (e.get("text").rfind("POSX*", 0) == 0) lines.push_back(e.get("text"));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], Format("POSX*%0.2f,POSY*%0.2f", kAway.x, kAway.y));
+    EXPECT_EQ(lines[1], "POSX*300.00,POSY*500.00");
 }
 
 TEST_F(DatingTools, CarryingShowsTheItemOnTheFingerAndBlinksOnlyFreePlaces) {
@@ -134,6 +149,18 @@ TEST_F(DatingTools, NoNewDragStartsDuringTheFlyBack) {
     Carry(2, kAway);
     EXPECT_TRUE(date()->Dragging);
     Lift(kAway);
+}
+
+// Stopping the pair's blinking also ends a placed item's pulse; it must not stay enlarged.
+TEST_F(DatingTools, APickUpRightAfterADropLeavesThePlacedItemAtItsSize) {
+    Place(2, 0);
+    h.advance(0.03);
+    ASSERT_GT(date()->Target[0]->running_action_count(), 0u) << "still pulsing";
+    Tap_Tool(2);
+    h.advance(1);
+    EXPECT_FLOAT_EQ(date()->Target[0]->scale(), 1.0f);
+    EXPECT_TRUE(date()->Target[0]->visible());
+    EXPECT_FALSE(date()->Target[1]->visible());
 }
 
 struct Pair_Case {

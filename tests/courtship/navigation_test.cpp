@@ -1,4 +1,5 @@
 #include "app/Level_Router.h"
+#include "engine/fx/progress_timer.h"
 #include "engine/system/store.h"
 #include "tests/courtship/courtship_fixture.h"
 
@@ -113,6 +114,26 @@ TEST_F(Level1, LeavingTheDotsBeforeThePopDoesNotEndTheGame) {
     h.advance(3);
     EXPECT_FALSE(director().ended());
     EXPECT_TRUE(Ends_With(h.scene_name(), "Level_Screen")) << h.scene_name();
+}
+
+// The heart's last step comes while a panel button is already leaving: input stays off, so
+// a second button cannot start a second scene change.
+TEST_F(Level1, AButtonPressedAsTheHeartFillsLeavesOnce) {
+    Open_Dots();
+    Trace_Heart();
+    h.advance(1.05);
+    ASSERT_NE(date(), nullptr);
+    h.advance(1.85);
+    ASSERT_LT(date()->Heart_Meter->percentage(), 100.0f);
+    h.tap(kPanelReplay.x, kPanelReplay.y);
+    h.advance(0.1);
+    ASSERT_FLOAT_EQ(date()->Heart_Meter->percentage(), 100.0f);
+    EXPECT_FALSE(director().dispatcher().enabled());
+    const int replaced = Scene_Changes("replace");
+    h.tap(kPanelLevel.x, kPanelLevel.y);
+    h.advance(4);
+    EXPECT_EQ(Scene_Changes("replace"), replaced + 1);
+    EXPECT_EQ(h.scene_name(), "Dating_View");
 }
 
 TEST(Level1Route, TheRouterOpensTheDateForLevelOne) {
