@@ -46,11 +46,14 @@ void Face_Canvas::Erase_Line(Vec2 location, Vec2 previous, Vec2 offset) {
     // The canvas is drawn squashed with its layer, so finger points go through its own space.
     const Vec2 from = canvas_->convert_to_node_space(location) + offset;
     const Vec2 to = canvas_->convert_to_node_space(previous) + offset;
-    const int stamps = static_cast<int>(std::floor(distance));
+    // One stamp per point of travel; a move longer than any on-screen line (a stray touch far
+    // outside the window) is spaced out instead of stamping without bound.
+    const float step = std::max(1.0f, distance / kMaxStampsPerMove);
+    const int stamps = static_cast<int>(std::floor(distance / step));
     brush_->set_visible(true);
     canvas_->begin();
     for (int i = 0; i < stamps; ++i) {
-        const float t = float(i) / distance;
+        const float t = float(i) * step / distance;
         canvas_->stamp(brush_, from + (to - from) * t, BlendFunc::erase());
     }
     canvas_->end();

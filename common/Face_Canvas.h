@@ -31,6 +31,8 @@ public:
     void Park();
 
     engine::Canvas* Canvas() const { return canvas_; }
+    // The longest line a finger can draw on the 768 x 1024 window is 1280 points.
+    static constexpr float kMaxStampsPerMove = 1280.0f;
     engine::Sprite* Brush() const { return brush_; }
 
 private:

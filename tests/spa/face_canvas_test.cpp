@@ -80,6 +80,13 @@ TEST_F(Face_Canvas_Test, ShortMovesStampNothing) {
     EXPECT_EQ(At({384, 450}), kTreatment);
 }
 
+TEST_F(Face_Canvas_Test, AStrayTouchFarOutsideStampsABoundedLine) {
+    // Ten million points of travel would be ten million stamps; the brush spaces them out.
+    canvas.Erase_Line(Window({384, 450}), Window({384, -1.0e7f}));
+    EXPECT_EQ(At({384, 450}), kTreatment) << "the line still starts under the finger";
+    EXPECT_EQ(At({250, 300}), kFace);
+}
+
 TEST_F(Face_Canvas_Test, ClearShowsTheWholeLayerAndCaptureCoversItAgain) {
     canvas.Clear();
     for (Vec2 p : {Vec2{384, 450}, Vec2{200, 270}, Vec2{570, 630}}) EXPECT_EQ(At(p), kTreatment);
