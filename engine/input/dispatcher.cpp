@@ -12,22 +12,25 @@ Vec2 Touch::location() const { return {view_.x, director().win_size().height - v
 Vec2 Touch::previous_location() const { return {prev_view_.x, director().win_size().height - prev_view_.y}; }
 Vec2 Touch::start_location() const { return {start_view_.x, director().win_size().height - start_view_.y}; }
 
-std::shared_ptr<TouchListener> EventDispatcher::add_touch_listener(TouchListener l, Node* node) {
-    auto p = std::make_shared<TouchListener>(std::move(l));
+namespace {
+// Registers a listener with its node; without a node it is returned unregistered.
+template <class L, class Entry>
+std::shared_ptr<L> attach(L l, Node* node, std::vector<Entry>& entries) {
+    auto p = std::make_shared<L>(std::move(l));
     if (!node) return p;
     p->registered = true;
-    touch_.push_back({node, p});
+    entries.push_back({node, p});
     ++node->listener_count;
     return p;
 }
+}  // namespace
+
+std::shared_ptr<TouchListener> EventDispatcher::add_touch_listener(TouchListener l, Node* node) {
+    return attach(std::move(l), node, touch_);
+}
 
 std::shared_ptr<KeyListener> EventDispatcher::add_key_listener(KeyListener l, Node* node) {
-    auto p = std::make_shared<KeyListener>(std::move(l));
-    if (!node) return p;
-    p->registered = true;
-    key_.push_back({node, p});
-    ++node->listener_count;
-    return p;
+    return attach(std::move(l), node, key_);
 }
 
 void EventDispatcher::remove_listeners_for(Node* node) {
@@ -149,28 +152,19 @@ void EventDispatcher::touch_moved(int id, Vec2 p) { deliver(id, p, Phase::moved)
 void EventDispatcher::touch_ended(int id, Vec2 p) { deliver(id, p, Phase::ended); }
 void EventDispatcher::touch_cancelled(int id, Vec2 p) { deliver(id, p, Phase::cancelled); }
 
-void EventDispatcher::key_pressed(KeyCode k) {
-    if (!enabled_) return;
-    auto order = in_dispatch_order(key_, order_scratch_);
-    std::vector<RefPtr<Node>> keep;
-    for (auto& [rank, e] : order) keep.emplace_back(e.node);
-    for (auto& [rank, e] : order) {
-        if (!e.l->enabled || !e.l->on_pressed || !listener_live(e.node)) continue;
-        Event ev{e.node};
-        e.l->on_pressed(k, ev);
-    }
-}
+void EventDispatcher::key_pressed(KeyCode k) { deliver_key(k, &KeyListener::on_pressed); }
+void EventDispatcher::key_released(KeyCode k) { deliver_key(k, &KeyListener::on_released); }
 
-void EventDispatcher::key_released(KeyCode k) {
+void EventDispatcher::deliver_key(KeyCode k, std::function<void(KeyCode, Event&)> KeyListener::*handler) {
     if (!enabled_) return;
     auto order = in_dispatch_order(key_, order_scratch_);
     std::vector<RefPtr<Node>> keep;
     for (auto& [rank, e] : order) keep.emplace_back(e.node);
     for (auto& [rank, e] : order) {
-        if (!e.l->enabled || !e.l->on_released || !listener_live(e.node)) continue;
-        if (!e.l->registered) continue;
+        const auto& fn = (*e.l).*handler;
+        if (!e.l->enabled || !fn || !listener_live(e.node) || !e.l->registered) continue;
         Event ev{e.node};
-        e.l->on_released(k, ev);
+        fn(k, ev);
     }
 }
 

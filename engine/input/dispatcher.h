@@ -101,6 +101,7 @@ private:
     };
     enum class Phase { moved, ended, cancelled };
     void deliver(int id, Vec2 view_point, Phase phase);
+    void deliver_key(KeyCode k, std::function<void(KeyCode, Event&)> KeyListener::*handler);
     bool listener_live(Node* n) const;
 
     std::vector<TouchEntry> touch_;

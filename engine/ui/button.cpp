@@ -4,10 +4,6 @@
 
 namespace engine {
 
-namespace {
-TexturePtr texture_or_none(const std::string& file) { return file.empty() ? nullptr : textures().get(file); }
-}  // namespace
-
 Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled) {
     Button* b = make<Button>();
     if (b) b->load_textures(normal, pressed, disabled);
@@ -20,19 +16,11 @@ void Button::load_textures(const std::string& normal, const std::string& pressed
     load_texture_disabled(disabled);
 }
 
-void Button::load_texture_normal(const std::string& file) {
-    normal_ = texture_or_none(file);
-    set_content_size(normal_ ? normal_->size() : Size{});
-}
+void Button::load_texture_normal(const std::string& file) { images_.set_normal(*this, file); }
+void Button::load_texture_pressed(const std::string& file) { images_.set_active(file); }
+void Button::load_texture_disabled(const std::string& file) { images_.set_disabled(file); }
 
-void Button::load_texture_pressed(const std::string& file) { pressed_ = texture_or_none(file); }
-void Button::load_texture_disabled(const std::string& file) { disabled_ = texture_or_none(file); }
-
-const TexturePtr& Button::current_texture() const {
-    if (!is_enabled() && disabled_) return disabled_;
-    if (pressed_state_ && pressed_) return pressed_;
-    return normal_;
-}
+const TexturePtr& Button::current_texture() const { return images_.current(is_enabled(), pressed_state_); }
 
 void Button::set_enabled(bool on) {
     Widget::set_enabled(on);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/render/texture.h"
+#include "engine/ui/state_images.h"
 #include "engine/ui/widget.h"
 
 namespace engine {
@@ -24,9 +25,9 @@ public:
     void load_texture_normal(const std::string& file);
     void load_texture_pressed(const std::string& file);
     void load_texture_disabled(const std::string& file);
-    std::string normal_image() const { return normal_ ? normal_->name() : std::string(); }
-    std::string pressed_image() const { return pressed_ ? pressed_->name() : std::string(); }
-    std::string disabled_image() const { return disabled_ ? disabled_->name() : std::string(); }
+    std::string normal_image() const { return images_.normal ? images_.normal->name() : std::string(); }
+    std::string pressed_image() const { return images_.active ? images_.active->name() : std::string(); }
+    std::string disabled_image() const { return images_.disabled ? images_.disabled->name() : std::string(); }
 
     // Added to 1 while pressed: 0.1 grows the image by a tenth, -0.2 shrinks it to 0.8.
     float zoom_scale() const { return zoom_scale_; }
@@ -54,7 +55,7 @@ private:
     void on_ended(Touch& t, bool cancelled);
     void fire(TouchEventType type);
 
-    TexturePtr normal_, pressed_, disabled_;
+    StateImages images_;
     float zoom_scale_ = 0.1f;
     Callback callback_;
     bool tracking_ = false;  // this button's touch is in progress and still its own

@@ -22,10 +22,6 @@ void MenuItem::activate() {
     cb(this);
 }
 
-namespace {
-TexturePtr texture_or_none(const std::string& file) { return file.empty() ? nullptr : textures().get(file); }
-}  // namespace
-
 MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected, Callback cb) {
     return create(normal, selected, "", std::move(cb));
 }
@@ -41,19 +37,11 @@ MenuItemImage* MenuItemImage::create(const std::string& normal, const std::strin
     return item;
 }
 
-void MenuItemImage::set_normal_image(const std::string& file) {
-    normal_ = texture_or_none(file);
-    set_content_size(normal_ ? normal_->size() : Size{});
-}
+void MenuItemImage::set_normal_image(const std::string& file) { images_.set_normal(*this, file); }
+void MenuItemImage::set_selected_image(const std::string& file) { images_.set_active(file); }
+void MenuItemImage::set_disabled_image(const std::string& file) { images_.set_disabled(file); }
 
-void MenuItemImage::set_selected_image(const std::string& file) { selected_ = texture_or_none(file); }
-void MenuItemImage::set_disabled_image(const std::string& file) { disabled_ = texture_or_none(file); }
-
-const TexturePtr& MenuItemImage::current_texture() const {
-    if (!is_enabled() && disabled_) return disabled_;
-    if (is_selected() && selected_) return selected_;
-    return normal_;
-}
+const TexturePtr& MenuItemImage::current_texture() const { return images_.current(is_enabled(), is_selected()); }
 
 void MenuItemImage::draw(Renderer& r, const Affine& world, std::uint8_t opacity) {
     const TexturePtr& tex = current_texture();

@@ -7,6 +7,7 @@
 
 #include "engine/core/node.h"
 #include "engine/render/texture.h"
+#include "engine/ui/state_images.h"
 
 namespace engine {
 
@@ -48,7 +49,7 @@ public:
     void draw(Renderer& r, const Affine& world, std::uint8_t opacity) override;
 
 private:
-    TexturePtr normal_, selected_, disabled_;
+    StateImages images_;
 };
 
 }  // namespace engine
