@@ -4,6 +4,8 @@
 #include "app/Level_Screen.h"
 #include "app/MainScreen.h"
 #include "scenes/courtship/Dating_View.h"
+#include "scenes/mehndi/Hand_Mahendi_View.h"
+#include "scenes/mehndi/Leg_Mahendi_View.h"
 #include "scenes/spa/Bridal_Spa_View.h"
 #include "scenes/spa/Groom_Spa_View.h"
 
@@ -28,8 +30,8 @@ constexpr Route kLevels[] = {
     {&interim<3>, fwd, "Haldi_Making_View", "Level 3: Haldi Making"},
     {&Bridal_Spa_View::createScene, bwd, "Bridal_Spa_View", "Level 4: Bridal Spa"},
     {&Groom_Spa_View::createScene, bwd, "Groom_Spa_View", "Level 5: Groom Spa"},
-    {&interim<6>, bwd, "Hand_Mahendi_View", "Level 6: Hand Mehndi"},
-    {&interim<7>, bwd, "Leg_Mahendi_View", "Level 7: Leg Mehndi"},
+    {&Hand_Mahendi_View::createScene, bwd, "Hand_Mahendi_View", "Level 6: Hand Mehndi"},
+    {&Leg_Mahendi_View::createScene, bwd, "Leg_Mahendi_View", "Level 7: Leg Mehndi"},
     {&interim<8>, fwd, "Makeup_View", "Level 8: Makeup"},
     {&interim<9>, fwd, "Bride_Dressup_View", "Level 9: Bride Dress-up"},
     {&interim<10>, fwd, "Dressup", "Level 10: Groom Dress-up"},
