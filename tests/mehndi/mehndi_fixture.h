@@ -159,6 +159,36 @@ protected:
         h.advance(1.0);
     }
 
+    // Plays every tool use before tool k (choosing design 1 on the way to the henna tray),
+    // so that tool k is white in its tray.
+    void Reach_Tool(int k) {
+        for (int j = 1; j < std::min(k, 7); ++j) {
+            ASSERT_NO_FATAL_FAILURE(Use_Fully(j));
+            if (j == 3 || j == 6) h.advance(1.2);
+        }
+        if (k < 7) return;
+        Choose(1);
+        for (int j = 7; j < k; ++j) ASSERT_NO_FATAL_FAILURE(Use_Fully(j));
+    }
+    // The washing and preparing trays done, the design strip up.
+    void Reach_Strip() {
+        for (int j = 1; j <= 6; ++j) ASSERT_NO_FATAL_FAILURE(Use_Fully(j));
+        h.advance(1.2);
+    }
+
+    // The henna canvas at a point of the layer (canvas pixels line up with layer space).
+    std::uint32_t Canvas_Alpha(Vec2 p) const {
+        const engine::Framebuffer& fb = view->Henna.Canvas()->framebuffer();
+        return engine::pixel_a(fb.at(int(p.x), fb.height() - 1 - int(p.y)));
+    }
+    std::uint64_t Canvas_Alpha_Sum() const {
+        const engine::Framebuffer& fb = view->Henna.Canvas()->framebuffer();
+        std::uint64_t sum = 0;
+        for (int y = 0; y < fb.height(); ++y)
+            for (int x = 0; x < fb.width(); ++x) sum += engine::pixel_a(fb.at(x, y));
+        return sum;
+    }
+
     int Played(const std::string& file) const {
         int n = 0;
         for (auto& f : engine::audio().effects_played()) n += f == file;
