@@ -14,6 +14,7 @@
 #include "common/Setting_Panal.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/core/director.h"
+#include "engine/render/canvas.h"
 #include "engine/render/frame.h"
 #include "engine/render/framebuffer.h"
 #include "engine/render/image_io.h"
@@ -50,6 +51,7 @@ protected:
     void SetUp() override {
         progress::write_unlock_defaults();
         Selected_Level = std::is_same_v<View, Hand_Mahendi_View> ? 6 : 7;
+        First_Time = 1;  // past the start-up animation, as when the level is opened from the selection
         engine::director().run_with_scene(View::createScene());
         h.tick();
         view = h.layer<View>();
