@@ -2,6 +2,7 @@
 // (the canvas erase along the finger and the point count) and the whole frame rendered.
 #include <benchmark/benchmark.h>
 
+#include "bench/kernel_sets.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/core/director.h"
 #include "engine/render/frame.h"
@@ -43,7 +44,7 @@ void BM_Spa_Frame_While_Brushing(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_Spa_Frame_While_Brushing)->Unit(benchmark::kMillisecond);
+const bool brushing_sets = register_per_kernel_set("BM_Spa_Frame_While_Brushing", BM_Spa_Frame_While_Brushing, benchmark::kMillisecond);
 
 }  // namespace
 
