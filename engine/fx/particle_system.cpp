@@ -152,6 +152,8 @@ void ParticleSystem::step(Particle& p, float dt) {
 
 void ParticleSystem::update(float dt) {
     if (dt <= 0) return;
+    // Living particles move every frame; an idle emitter changes nothing on screen.
+    if (!particles_.empty() || active_) note_redraw();
     const Vec2 origin = node_to_world().apply(Vec2(0, 0));
     if (active_) {
         const float rate = config_.emission_rate();
