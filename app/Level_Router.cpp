@@ -6,6 +6,7 @@
 #include "scenes/courtship/Card_Decoration.h"
 #include "scenes/courtship/Dating_View.h"
 #include "scenes/courtship/Ganpati_Sthapan.h"
+#include "scenes/haldi/Haldi_Making_View.h"
 #include "scenes/spa/Bridal_Spa_View.h"
 #include "scenes/spa/Groom_Spa_View.h"
 
@@ -27,7 +28,7 @@ constexpr Route kLevels[] = {
     {&Level_Screen::createScene, fwd, "Level_Screen", "Level selection"},
     {&Dating_View::createScene, fwd, "Dating_View", "Level 1: Dating"},
     {&Card_Decoration::createScene, fwd, "Card_Decoration", "Level 2: Card Decoration"},
-    {&interim<3>, fwd, "Haldi_Making_View", "Level 3: Haldi Making"},
+    {&Haldi_Making_View::createScene, fwd, "Haldi_Making_View", "Level 3: Haldi Making"},
     {&Bridal_Spa_View::createScene, bwd, "Bridal_Spa_View", "Level 4: Bridal Spa"},
     {&Groom_Spa_View::createScene, bwd, "Groom_Spa_View", "Level 5: Groom Spa"},
     {&interim<6>, bwd, "Hand_Mahendi_View", "Level 6: Hand Mehndi"},
