@@ -6,6 +6,7 @@
 #include "scenes/courtship/Card_Decoration.h"
 #include "scenes/courtship/Dating_View.h"
 #include "scenes/courtship/Ganpati_Sthapan.h"
+#include "scenes/dressup/Makeup_View.h"
 #include "scenes/haldi/Haldi_Making_View.h"
 #include "scenes/spa/Bridal_Spa_View.h"
 #include "scenes/spa/Groom_Spa_View.h"
@@ -33,7 +34,7 @@ constexpr Route kLevels[] = {
     {&Groom_Spa_View::createScene, bwd, "Groom_Spa_View", "Level 5: Groom Spa"},
     {&interim<6>, bwd, "Hand_Mahendi_View", "Level 6: Hand Mehndi"},
     {&interim<7>, bwd, "Leg_Mahendi_View", "Level 7: Leg Mehndi"},
-    {&interim<8>, fwd, "Makeup_View", "Level 8: Makeup"},
+    {&Makeup_View::createScene, fwd, "Makeup_View", "Level 8: Makeup"},
     {&interim<9>, fwd, "Bride_Dressup_View", "Level 9: Bride Dress-up"},
     {&interim<10>, fwd, "Dressup", "Level 10: Groom Dress-up"},
     {&interim<11>, fwd, "Gajra_View", "Level 11: Gajra"},

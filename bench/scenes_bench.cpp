@@ -29,6 +29,40 @@ static void BM_SceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneFrame)->DenseRange(-1, 15)->Unit(benchmark::kMillisecond);
 
+// ---- make-up and dress-up: a frame while the item panel slides ---------------------------
+
+#include "scenes/dressup/Makeup_View.h"
+
+namespace {
+
+// Keeps the panel moving: whenever it comes to rest it is sent the other way (the make-up's
+// slide out and back, with the category buttons and arrows moving and the list gliding).
+template <class View> void Frames_While_Sliding(benchmark::State& state, View* view, Category_Panel& side,
+                                                int category) {
+    state.SetLabel(scene_class_name(director().running_scene()));
+    Framebuffer fb;
+    for (auto _ : state) {
+        if (!side.Busy()) side.Panel_Entry_Exit(category);
+        director().tick(Harness::kFrame);
+        render_frame(fb);
+        benchmark::DoNotOptimize(fb.data());
+    }
+    (void)view;
+}
+
+void BM_Makeup_Frame_While_Panel_Slides(benchmark::State& state) {
+    Harness h;
+    Selected_Level = 8;
+    director().run_with_scene(Makeup_View::createScene());
+    h.advance(3.0);
+    auto* view = h.layer<Makeup_View>();
+    Frames_While_Sliding(state, view, view->Side, 0);
+    reset_globals();
+}
+BENCHMARK(BM_Makeup_Frame_While_Panel_Slides)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
 // ---- level 2: the invitation card at its busiest: a thumbnail tapped every 0.25 s, each
 // tap five star bursts and a layer change (the colour sweeping in over half a second).
 #include "scenes/courtship/Card_Decoration.h"
