@@ -354,6 +354,47 @@ TEST_F(Level12, TheFinaleComesSixSecondsAfterTheAartiTapWhateverThePlayerDoes) {
     EXPECT_TRUE(v->Is_Level_Completed());
 }
 
+// The offering hints: a drag hint from the source to its target (the held sprite going home
+// to the source), or for the aarti a tapping hint just below the thali.
+TEST_F(Level12, EachOfferingHintStartsAtItsSource) {
+    ASSERT_NO_FATAL_FAILURE(Reach_Offerings());
+    auto* v = view();
+    auto* hand = v->Hand->Hand;
+    struct Row {
+        int kind;
+        int source;
+        Vec2 to;
+        bool moving;
+    };
+    const Row rows[] = {
+        {G::Laddu_Hint, G::kLadduItem, kLadduAt, true},
+        {G::Banana_Hint, G::kBananaItem, kBananaAt, true},
+        {G::Kalash_Hint, G::kKalashItem, kKalashAt, true},
+        {G::Aarti_Hint, G::kThaliItem, {378.88f, 186.72f - 25}, false},
+    };
+    for (const Row& r : rows) {
+        item(G::kKalashItem)->set_visible(false);
+        v->Held->set_visible(true);
+        v->Indication_Use(r.kind);
+        EXPECT_EQ(hand->opacity(), 0) << "hidden first, kind " << r.kind;
+        h.advance(0.22);
+        EXPECT_EQ(hand->opacity(), 255) << r.kind;
+        EXPECT_NEAR(hand->scale(), r.moving ? 0.7f : 0.6f, 0.1f) << r.kind;
+        if (r.moving) {
+            const Vec2 from = kPlaceAt[r.source - 1];
+            EXPECT_TRUE(Near(hand->position(), from, 20)) << r.kind;
+            EXPECT_TRUE(Near(v->Held->position(), from)) << r.kind;
+            EXPECT_FALSE(v->Held->visible()) << r.kind;
+            h.advance(0.9);
+            EXPECT_TRUE(Near(hand->position(), r.to, 20)) << r.kind;
+        } else {
+            EXPECT_TRUE(Near(hand->position(), r.to)) << r.kind;
+            EXPECT_TRUE(v->Held->visible()) << "the aarti hint leaves the held sprite alone";
+        }
+        EXPECT_EQ(item(G::kKalashItem)->visible(), r.kind == G::Kalash_Hint) << r.kind;
+    }
+}
+
 TEST_F(Level12, EveryReleaseLogsItsPoint) {
     h.tap(kEmptySpot.x, kEmptySpot.y);
     Carry_Tool(kFar);
