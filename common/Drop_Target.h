@@ -2,19 +2,23 @@
 // is carried, hit when the carried item's bounding box meets theirs.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/node.h"
 
 struct Drop_Target {
     static constexpr int kPlacedTag = 1;
+    static constexpr std::uint8_t kBlinkBright = 255;
+    static constexpr float kPlacePulse = 1.15f;
 
     static bool Is_Placed(const engine::Node* target) { return target->tag() == kPlacedTag; }
     static bool Is_Hit(const engine::Node* carried, const engine::Node* target) {
         return carried->bounding_box().intersects(target->bounding_box());
     }
-    // Endless show / dim / brighten, to show where the carried item goes.
-    static void Blink(engine::Node* target);
+    // Endless show / dim / brighten (up to `bright`), to show where the carried item goes.
+    static void Blink(engine::Node* target, std::uint8_t bright = kBlinkBright);
     // Blinking stops; the target turns white and hides again unless placed (then it is at full size).
     static void Stop_Blink(engine::Node* target);
-    // Shown for good with a short pulse.
-    static void Place(engine::Node* target);
+    // Shown for good with a short pulse up to `pulse` and back.
+    static void Place(engine::Node* target, float pulse = kPlacePulse);
 };
