@@ -8,17 +8,21 @@
 
 struct Drop_Target {
     static constexpr int kPlacedTag = 1;
-    static constexpr std::uint8_t kBlinkBright = 255;
-    static constexpr float kPlacePulse = 1.15f;
 
     static bool Is_Placed(const engine::Node* target) { return target->tag() == kPlacedTag; }
     static bool Is_Hit(const engine::Node* carried, const engine::Node* target) {
         return carried->bounding_box().intersects(target->bounding_box());
     }
-    // Endless show / dim / brighten (up to `bright`), to show where the carried item goes.
-    static void Blink(engine::Node* target, std::uint8_t bright = kBlinkBright);
+    static constexpr std::uint8_t kDim = 50;
+    static constexpr std::uint8_t kBright = 255;
+    static constexpr float kPulseScale = 1.15f;
+
+    // Endless show / dim / brighten, to show where the carried item goes.
+    static void Blink(engine::Node* target, std::uint8_t dim = kDim, std::uint8_t bright = kBright);
     // Blinking stops; the target turns white and hides again unless placed (then it is at full size).
     static void Stop_Blink(engine::Node* target);
-    // Shown for good with a short pulse up to `pulse` and back.
-    static void Place(engine::Node* target, float pulse = kPlacePulse);
+    // Blinking stops; the target turns white at full size and stays shown, placed or not.
+    static void Stop_Blink_Shown(engine::Node* target);
+    // Shown for good with a short pulse.
+    static void Place(engine::Node* target, float pulse_scale = kPulseScale);
 };

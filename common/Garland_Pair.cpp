@@ -15,7 +15,7 @@ Garland_Pair::Garland_Pair(Sprite* first, Sprite* second) : garland_{first, seco
 
 void Garland_Pair::Blink_Missing() const {
     for (Sprite* g : garland_)
-        if (!Drop_Target::Is_Placed(g)) Drop_Target::Blink(g, kBlinkBright);
+        if (!Drop_Target::Is_Placed(g)) Drop_Target::Blink(g, Drop_Target::kDim, kBlinkBright);
 }
 
 void Garland_Pair::Stop_Blink() const {

@@ -235,7 +235,7 @@ void Stage_Decoration::Pick_Up(int k) {
         Garland.Blink_Missing();
     } else {
         Tool[k - 1]->set_visible(false);
-        Drop_Target::Blink(Figure[k - 4], kFigureBlinkBright);
+        Drop_Target::Blink(Figure[k - 4], Drop_Target::kDim, kFigureBlinkBright);
     }
     Dragging = true;
 }
