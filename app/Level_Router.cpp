@@ -6,6 +6,7 @@
 #include "scenes/courtship/Card_Decoration.h"
 #include "scenes/courtship/Dating_View.h"
 #include "scenes/courtship/Ganpati_Sthapan.h"
+#include "scenes/dressup/Bride_Dressup_View.h"
 #include "scenes/dressup/Makeup_View.h"
 #include "scenes/haldi/Haldi_Making_View.h"
 #include "scenes/rituals/Photoshoot.h"
@@ -37,7 +38,7 @@ constexpr Route kLevels[] = {
     {&interim<6>, bwd, "Hand_Mahendi_View", "Level 6: Hand Mehndi"},
     {&interim<7>, bwd, "Leg_Mahendi_View", "Level 7: Leg Mehndi"},
     {&Makeup_View::createScene, fwd, "Makeup_View", "Level 8: Makeup"},
-    {&interim<9>, fwd, "Bride_Dressup_View", "Level 9: Bride Dress-up"},
+    {&Bride_Dressup_View::createScene, fwd, "Bride_Dressup_View", "Level 9: Bride Dress-up"},
     {&interim<10>, fwd, "Dressup", "Level 10: Groom Dress-up"},
     {&interim<11>, fwd, "Gajra_View", "Level 11: Gajra"},
     {&Ganpati_Sthapan::createScene, fwd, "Ganpati_Sthapan", "Level 12: Ganpati Sthapana"},

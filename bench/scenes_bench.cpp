@@ -31,14 +31,14 @@ BENCHMARK(BM_SceneFrame)->DenseRange(-1, 15)->Unit(benchmark::kMillisecond);
 
 // ---- make-up and dress-up: a frame while the item panel slides ---------------------------
 
+#include "scenes/dressup/Bride_Dressup_View.h"
 #include "scenes/dressup/Makeup_View.h"
 
 namespace {
 
 // Keeps the panel moving: whenever it comes to rest it is sent the other way (the make-up's
 // slide out and back, with the category buttons and arrows moving and the list gliding).
-template <class View> void Frames_While_Sliding(benchmark::State& state, View* view, Category_Panel& side,
-                                                int category) {
+void Frames_While_Sliding(benchmark::State& state, Category_Panel& side, int category) {
     state.SetLabel(scene_class_name(director().running_scene()));
     Framebuffer fb;
     for (auto _ : state) {
@@ -47,7 +47,6 @@ template <class View> void Frames_While_Sliding(benchmark::State& state, View* v
         render_frame(fb);
         benchmark::DoNotOptimize(fb.data());
     }
-    (void)view;
 }
 
 void BM_Makeup_Frame_While_Panel_Slides(benchmark::State& state) {
@@ -56,10 +55,22 @@ void BM_Makeup_Frame_While_Panel_Slides(benchmark::State& state) {
     director().run_with_scene(Makeup_View::createScene());
     h.advance(3.0);
     auto* view = h.layer<Makeup_View>();
-    Frames_While_Sliding(state, view, view->Side, 0);
+    Frames_While_Sliding(state, view->Side, 0);
     reset_globals();
 }
 BENCHMARK(BM_Makeup_Frame_While_Panel_Slides)->Unit(benchmark::kMillisecond);
+
+// The dress-up panel never closes: each call slides it out and in again with the items.
+void BM_Bride_Dressup_Frame_While_Panel_Slides(benchmark::State& state) {
+    Harness h;
+    Selected_Level = 9;
+    director().run_with_scene(Bride_Dressup_View::createScene());
+    h.advance(3.0);
+    auto* view = h.layer<Bride_Dressup_View>();
+    Frames_While_Sliding(state, view->Side, 1);
+    reset_globals();
+}
+BENCHMARK(BM_Bride_Dressup_Frame_While_Panel_Slides)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -22,6 +22,7 @@
 #include "engine/ui/menu.h"
 #include "engine/system/store.h"
 #include "engine/system/trace.h"
+#include "scenes/dressup/Bride_Dressup_View.h"
 #include "scenes/dressup/Bride_Look.h"
 #include "scenes/dressup/Makeup_View.h"
 
@@ -153,6 +154,39 @@ protected:
         Open(category);
         Tap_Item(n);
         Close();
+    }
+};
+
+class Bride : public Dressup_Test {
+protected:
+    Bride_Dressup_View* view = nullptr;
+
+    void SetUp() override {
+        Dressup_Test::SetUp();
+        Start();
+    }
+    void Start() {
+        Selected_Level = 9;
+        engine::director().run_with_scene(Bride_Dressup_View::createScene());
+        h.tick();
+        view = h.layer<Bride_Dressup_View>();
+        ASSERT_NE(view, nullptr);
+        // Input is back after 1 s; the list has glided to its top by 2 s.
+        h.advance(2.1);
+    }
+    // A category tap; the panel in (or swapped) and its list at rest.
+    void Open(int tag) {
+        Tap_Node(view->Category_Button[tag]);
+        ASSERT_TRUE(view->Side.Busy()) << "category " << tag;
+        Settle(view->Side);
+    }
+    void Tap_Item(int n) {
+        Bring_Into_View(view->Side, n);
+        Tap_Node(view->Side.Items[n]);
+    }
+    void Choose(int tag, int n) {
+        Open(tag);
+        Tap_Item(n);
     }
 };
 

@@ -178,5 +178,44 @@ TEST_P(Makeup_Monkey, TwentyThousandEventsLeaveTheLevelSane) {
 
 INSTANTIATE_TEST_SUITE_P(Level8, Makeup_Monkey, ::testing::Values(7u, 2024u, 31337u));
 
+class Bride_Monkey : public Dressup_Monkey {
+protected:
+    Bride_Dressup_View* View() const { return h.layer<Bride_Dressup_View>(); }
+    bool In_Level() const override { return View() != nullptr; }
+    void Start() override {
+        was_open = false;
+        Selected_Level = 9;
+        director().replace_scene(Bride_Dressup_View::createScene());
+    }
+    Vec2 Aim_Scene() override {
+        Bride_Dressup_View* v = View();
+        if (!v) return {U(0, 768), U(0, 1024)};
+        if (I(0, 2) == 0)
+            return View_Of_World(World_Centre(v->Category_Button[I(0, Bride_Dressup_View::kCategories - 1)]));
+        const Vec2 p = View_Of_World(World_Centre(v->Side.Items[I(1, Category_Panel::kItems)]));
+        return {std::clamp(p.x, 0.0f, 768.0f), std::clamp(p.y, 0.0f, 1024.0f)};
+    }
+    void Check_Scene() override {
+        Bride_Dressup_View* v = View();
+        if (!v) return;
+        ASSERT_NO_FATAL_FAILURE(Check_Panel(v->Side, {500, 0}, {0, 0}));
+        opened += v->Side.Is_Open() && !was_open;
+        was_open = v->Side.Is_Open();
+        // Entries only shown here keep what they had.
+        for (int e : {bride_look::kEyelash, bride_look::kEyeball, bride_look::kEyeshadow, bride_look::kBlush,
+                      bride_look::kLipstick})
+            ASSERT_EQ(Even_Odd_Maintain[e], 0) << e;
+    }
+};
+
+TEST_P(Bride_Monkey, TwentyThousandEventsLeaveTheLevelSane) {
+    Run(20000);
+    EXPECT_GT(restarts, 5);
+    EXPECT_GT(opened, 20);
+    std::printf("dress-up monkey %u: %d restarts, %d first openings\n", GetParam(), restarts, opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(Level9, Bride_Monkey, ::testing::Values(7u, 2024u, 31337u));
+
 }  // namespace
 }  // namespace dressup_test

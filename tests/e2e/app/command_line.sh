@@ -77,6 +77,22 @@ play_sh)
         >out.txt 2>err.txt || fail "play.sh --headless failed: $(head -c 400 err.txt)"
     for f in shots/here.png st.txt tr.jsonl; do [ -s "$f" ] || fail "play.sh did not write $f where it was run"; done
     ;;
+deps)
+    # Fake apt-get, dpkg-query and id on PATH: two packages are missing, we are root.
+    mkdir -p bin
+    printf '#!/bin/sh\necho "$*" >> "%s/apt.log"\n' "$out" > bin/apt-get
+    printf '#!/bin/sh\ncase "$*" in *libpugixml-dev*|*xvfb*) exit 1 ;; esac\nprintf "install ok installed"\n' > bin/dpkg-query
+    printf '#!/bin/sh\necho 0\n' > bin/id
+    chmod +x bin/*
+    repo=$(cd "$(dirname "$play")" && pwd)
+    PATH="$out/bin:$PATH" bash -c ". '$repo/scripts/deps.sh' && saga_need_packages" >out.txt 2>err.txt ||
+        fail "the dependency step failed: $(cat err.txt)"
+    grep -q '^update' apt.log || fail "no apt-get update: $(cat apt.log)"
+    install=$(grep '^install' apt.log)
+    [ "$install" = "install -y -qq --no-install-recommends --no-upgrade libpugixml-dev xvfb" ] ||
+        fail "apt-get was run as: $install"
+    [ "$(grep -c . apt.log)" -eq 2 ] || fail "apt-get ran more than update and install: $(cat apt.log)"
+    ;;
 *) fail "unknown case" ;;
 esac
 exit $fails

@@ -17,6 +17,7 @@ SCREENSHOTS = {
 
 
 def run(game, script, out):
+    game, script = os.path.abspath(game), os.path.abspath(script)
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
     with open(os.path.join(out, "stderr.txt"), "w") as err:
@@ -50,15 +51,16 @@ def main(game, script, level, out):
         expected = ["Loading_Screen", "MainScreen", "Loading_Screen", "Level_Screen", "Loading_Screen",
                     "Makeup_View", "Level_Screen"]
     else:
+        # A few make-up choices, back, the unlock, the dress-up, next on to level 10.
         expected = ["Loading_Screen", "MainScreen", "Loading_Screen", "Level_Screen", "Loading_Screen",
-                    "Makeup_View", "Level_Screen", "Loading_Screen", "Bride_Dressup_View", "Level_Screen"]
-    if scenes != expected:
+                    "Makeup_View", "Level_Screen", "Loading_Screen", "Bride_Dressup_View", "Loading_Screen",
+                    "(Interim:)?Dressup"]
+    if len(scenes) != len(expected) or not all(re.fullmatch(p, s) for p, s in zip(expected, scenes)):
         problems.append(f"scenes were {scenes}, expected {expected}")
 
     completions = [e for e in events if sound("View_Complete_Sfx.mp3")(e)]
-    want_completions = 1 if level == 8 else 2  # level 9 plays the make-up first
-    if len(completions) != want_completions:
-        problems.append(f"{len(completions)} completions, expected {want_completions}")
+    if len(completions) != 1:
+        problems.append(f"{len(completions)} completions, expected one")
     if count(call("ShowFullScreenAd")) != (0 if level == 8 else 1):
         problems.append("next from level 8 shows no advertisement, from level 9 one")
     if count(call("ShowRewardedVideo")) != 1:
@@ -67,24 +69,24 @@ def main(game, script, level, out):
     if count(stored(key)) != 1:
         problems.append(f"{key} was not stored true once")
     slides = count(sound("Panel_Entry.mp3"))
-    want_slides = 22 if level == 8 else None
-    if want_slides is not None and slides != want_slides:
+    # Level 8: in and out for each of eleven categories. Level 9: four make-up categories in
+    # and out, then the dress-up panel in once and out and in for each of six more.
+    want_slides = 22 if level == 8 else 8 + 1 + 2 * 6
+    if slides != want_slides:
         problems.append(f"{slides} panel slides, expected {want_slides}")
     praises = count(lambda e: e["type"] == "sound" and e["file"].startswith("Appriciation_"))
-    if praises < (11 if level == 8 else 18):
+    if praises < (11 if level == 8 else 4 + 6):
         problems.append(f"only {praises} spoken praises")
     if count(lambda e: e["type"] == "exit"):
         problems.append("the game ended itself")
 
-    # Level 9 shows what level 8 chose: the scene entry that matters is logged by the check
-    # of the final store-free state, so look at the bride's items through the trace of taps.
     if level == 9:
-        bride_at = next(e["t"] for e in events if e["type"] == "scene" and e["name"] == "Bride_Dressup_View")
-        later = [e for e in events if e["t"] >= bride_at]
-        if not any(sound("Panel_Entry.mp3")(e) for e in later):
-            problems.append("the dress-up panel never slid in")
-        if completions and completions[-1]["t"] < bride_at:
-            problems.append("level 9 did not complete")
+        bride_at = next((e["t"] for e in events if e["type"] == "scene" and e["name"] == "Bride_Dressup_View"), None)
+        if bride_at is None or (completions and completions[0]["t"] < bride_at):
+            problems.append("the completion was not the dress-up's")
+        unlock_at = next((e["t"] for e in events if stored("Level_Open[9]")(e)), None)
+        if bride_at is not None and (unlock_at is None or unlock_at > bride_at):
+            problems.append("level 9 was entered before it was unlocked")
 
     for shot in SCREENSHOTS[level]:
         if not os.path.exists(os.path.join(out, shot + ".png")):
