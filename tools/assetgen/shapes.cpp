@@ -1,5 +1,6 @@
-// Placeholder art: shapes as coverage functions over the unit square (x right, y down),
-// sampled 2x2 per pixel for smooth edges, outlined, lit from the top and labelled.
+// Stand-in art for rows that have no drawing yet: shapes as coverage functions over the
+// unit square (x right, y down), sampled 2x2 per pixel for smooth edges, outlined and lit
+// from the top.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -146,16 +147,19 @@ Framebuffer paint_image(const engine::ManifestEntry& e) {
             fb.at(x, y) = shade(e.colour, light, std::uint8_t(c * 255 / 4));
         }
 
-    // The name, in black or white whichever reads better on the colour.
-    if (w >= 12 && h >= 8) {
-        int scale = 1;
-        const int bw = std::max(1, w * 4 / 5), bh = std::max(1, h * 4 / 5);
-        std::string text = engine::font::fit(base_name(e.name), bw, bh, scale);
-        float lum = 0.3f * e.colour.r + 0.59f * e.colour.g + 0.11f * e.colour.b;
-        std::uint32_t ink = lum > 140 ? engine::pack_rgba(0, 0, 0, 255) : engine::pack_rgba(255, 255, 255, 255);
-        engine::font::draw_text_centred(fb, w / 2, h / 2, text, ink, scale);
-    }
     return fb;
+}
+
+void draw_label(Framebuffer& fb, const engine::ManifestEntry& e) {
+    const int w = fb.width(), h = fb.height();
+    if (w < 12 || h < 8) return;
+    int scale = 1;
+    std::string text = engine::font::fit(base_name(e.name), std::max(1, w * 4 / 5), std::max(1, h * 4 / 5), scale);
+    // Dark ink with a light rim reads on any drawing.
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dx || dy) engine::font::draw_text_centred(fb, w / 2 + dx, h / 2 + dy, text, engine::pack_rgba(255, 255, 255, 255), scale);
+    engine::font::draw_text_centred(fb, w / 2, h / 2, text, engine::pack_rgba(0, 0, 0, 255), scale);
 }
 
 }  // namespace assetgen
