@@ -155,6 +155,8 @@ Pcm background_music() {
     // Whatever still rings in the last 60 ms fades out; the loop point itself is silent.
     const std::size_t n = p.samples.size(), fade = std::size_t(0.06 * kRate);
     for (std::size_t i = 0; i < fade; ++i) p.samples[n - 1 - i] *= float(i) / float(fade);
+    const std::size_t rise = std::size_t(0.008 * kRate);
+    for (std::size_t i = 0; i < rise; ++i) p.samples[i] *= float(i) / float(rise);
     return p;
 }
 
