@@ -28,10 +28,15 @@ std::string read_file(const std::string& path) {
 
 const std::vector<ManifestEntry>& rows() {
     static const std::vector<ManifestEntry> all = [] {
+        // As the generator reads it: a row naming a drawing or recipe wins over a bare one.
         std::vector<ManifestEntry> v;
-        std::set<std::string> seen;
-        for (auto& e : engine::parse_manifest(read_file(std::string(SAGA_PACK_DIR) + "/manifest")).entries)
-            if (seen.insert(e.name).second) v.push_back(e);
+        std::map<std::string, std::size_t> seen;
+        auto drawn = [](const ManifestEntry& x) { return assetgen::is_art(x) || !x.extras.empty(); };
+        for (auto& e : engine::parse_manifest(read_file(std::string(SAGA_PACK_DIR) + "/manifest")).entries) {
+            auto [it, fresh] = seen.emplace(e.name, v.size());
+            if (fresh) v.push_back(e);
+            else if (drawn(e) && !drawn(v[it->second])) v[it->second] = e;
+        }
         return v;
     }();
     return all;
@@ -63,7 +68,10 @@ TEST(PackImages, EveryImageHasItsManifestSizeAndIsDrawn) {
         std::set<std::uint32_t> colours;
         for (int y = 0; y < fb.height() && colours.size() < 3; ++y)
             for (int x = 0; x < fb.width(); ++x) colours.insert(fb.at(x, y));
-        EXPECT_GE(colours.size(), 2u) << e.name << " is one flat colour";
+        // A row asking for a fully transparent image wants nothing shown ("no item" slots).
+        if (e.colour.a != 0 || assetgen::is_art(e)) {
+            EXPECT_GE(colours.size(), 2u) << e.name << " is one flat colour";
+        }
         ++checked;
     }
     EXPECT_GT(checked, 100);

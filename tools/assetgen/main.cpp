@@ -62,23 +62,29 @@ int main(int argc, char** argv) {
     if (!m.errors.empty()) return 1;
 
     // Scene groups list the files they share (a tap sound, a tool pop) each in their own
-    // manifest: the same row twice is one file; two different rows for one name are a mistake.
-    std::map<std::string, const engine::ManifestEntry*> seen;
+    // manifest: the same row twice is one file. A row that names its drawing or recipe wins
+    // over a bare one for the same file (a group may list a shared file before it is drawn);
+    // rows that disagree on kind or size, or name two different drawings, are a mistake.
+    std::map<std::string, std::size_t> seen;
     std::vector<engine::ManifestEntry> unique;
+    auto drawn = [](const engine::ManifestEntry& x) { return assetgen::is_art(x) || !x.extras.empty(); };
     for (auto& e : m.entries) {
-        auto [it, fresh] = seen.emplace(e.name, &e);
+        auto [it, fresh] = seen.emplace(e.name, unique.size());
         if (!fresh) {
-            const engine::ManifestEntry& a = *it->second;
-            const bool same = a.kind == e.kind && a.width == e.width && a.height == e.height &&
-                              a.colour == e.colour && a.shape == e.shape && a.extras == e.extras;
-            if (!same) {
-                std::fprintf(stderr, "%s:%d: %s is listed again differently (first at line %d)\n", manifest_path, e.line,
-                             e.name.c_str(), a.line);
-                return 1;
+            engine::ManifestEntry& a = unique[it->second];
+            const bool same_file = a.kind == e.kind && a.width == e.width && a.height == e.height;
+            const bool same_look = a.colour == e.colour && a.shape == e.shape && a.extras == e.extras;
+            if (same_file && (same_look || drawn(a) != drawn(e))) {
+                if (drawn(e) && !drawn(a)) a = e;
+                continue;
             }
-            continue;
+            std::fprintf(stderr, "%s:%d: %s is listed again differently (first at line %d)\n", manifest_path, e.line,
+                         e.name.c_str(), a.line);
+            return 1;
         }
         unique.push_back(e);
+    }
+    for (const auto& e : unique) {
         if (e.kind == "image" && (e.width == 0 || e.height == 0)) {
             std::fprintf(stderr, "%s:%d: image %s needs a size\n", manifest_path, e.line, e.name.c_str());
             return 1;

@@ -115,6 +115,13 @@ std::string base_name(const std::string& n) {
     return dot == std::string::npos ? b : b.substr(0, dot);
 }
 
+int series_index(const std::string& name) {
+    const std::string stem = name.substr(0, name.find_last_of('.'));
+    std::size_t d = stem.size();
+    while (d > 0 && stem[d - 1] >= '0' && stem[d - 1] <= '9') --d;
+    return d < stem.size() && stem.size() - d < 6 ? std::stoi(stem.substr(d)) : 0;
+}
+
 }  // namespace
 
 bool known_shape(const std::string& shape) { return shapes().count(shape) != 0; }
@@ -136,6 +143,11 @@ Framebuffer paint_image(const engine::ManifestEntry& e) {
         }
     auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && cov[std::size_t(y) * w + x] >= 2; };
 
+    // Members of a series ("Item_3", "Item_4") are told apart without their names: each
+    // index has its own width of diagonal stripes.
+    const int index = series_index(e.name);
+    const int period = index > 0 ? 3 + index % 11 : 0;
+
     Framebuffer fb(w, h);
     const int edge = std::max(1, std::min(w, h) / 24);
     for (int y = 0; y < h; ++y)
@@ -144,6 +156,7 @@ Framebuffer paint_image(const engine::ManifestEntry& e) {
             if (!c) continue;
             bool outline = !inside(x - edge, y) || !inside(x + edge, y) || !inside(x, y - edge) || !inside(x, y + edge);
             float light = outline ? -0.45f : 0.25f - 0.5f * float(y) / float(h);
+            if (!outline && period && ((x + y) / period + index / 11) % 2 == 1) light -= 0.18f;
             fb.at(x, y) = shade(e.colour, light, std::uint8_t(c * 255 / 4));
         }
 
