@@ -205,15 +205,20 @@ protected:
         return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
                std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
     }
-    // The first character's look at a point, plain or with haldi, from their images.
-    bool Shows_Haldi(Vec2 p) {
+    // A character's look at a point, plain or with haldi, from their images.
+    ::testing::AssertionResult Shows(Vec2 p, bool haldi) {
+        const int c = p.x < view()->Characters[1]->bounding_box().min_x() ? 0 : 1;
         const Color4B got = Screen(p);
-        return Near(got, Image_At(view()->Haldi_Characters[0], p)) && !Near(got, Image_At(view()->Characters[0], p));
+        const Color4B want = Image_At(haldi ? view()->Haldi_Characters[c] : view()->Characters[c], p);
+        const Color4B other = Image_At(haldi ? view()->Characters[c] : view()->Haldi_Characters[c], p);
+        if (Near(got, want) && !Near(got, other)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "at " << p.x << "," << p.y << " the screen shows " << int(got.r) << ","
+                                             << int(got.g) << "," << int(got.b) << "," << int(got.a) << ", the "
+                                             << (haldi ? "haldi" : "plain") << " look is " << int(want.r) << ","
+                                             << int(want.g) << "," << int(want.b) << "," << int(want.a);
     }
-    bool Shows_Plain(Vec2 p) {
-        const Color4B got = Screen(p);
-        return Near(got, Image_At(view()->Characters[0], p)) && !Near(got, Image_At(view()->Haldi_Characters[0], p));
-    }
+    ::testing::AssertionResult Shows_Haldi(Vec2 p) { return Shows(p, true); }
+    ::testing::AssertionResult Shows_Plain(Vec2 p) { return Shows(p, false); }
 
     engine::Framebuffer frame;
 };
