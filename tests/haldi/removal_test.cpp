@@ -52,9 +52,13 @@ TEST_F(Removal, ToolTwoIsRefusedUntilToolOneIsFinished) {
     EXPECT_FALSE(Pick(V::kSoap));
     Up(Tool_Pos(V::kSoap));
     ASSERT_TRUE(Pick(V::kPaint));
+    EXPECT_FALSE(view()->Tray.Tool(V::kPaint)->visible());
+    EXPECT_TRUE(view()->Tray.Plate(V::kPaint)->visible()) << "its stand stays";
     const Vec2 at = Paint_Route(Tool_Pos(V::kPaint), 0, 9);
     Up(at);
     h.advance(0.3);
+    EXPECT_TRUE(view()->Tray.Tool(V::kPaint)->visible());
+    EXPECT_TRUE(view()->Tray.Plate(V::kPaint)->visible());
     EXPECT_FALSE(Pick(V::kSoap)) << "half painted";
     Up(Tool_Pos(V::kSoap));
     EXPECT_EQ(Played("Tap_Sound.mp3"), 1);
