@@ -168,3 +168,219 @@ void BM_Haldi_Remove_Frame_While_Brushing(benchmark::State& state) {
 BENCHMARK(BM_Haldi_Remove_Frame_While_Brushing)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// ---- make-up and dress-up: a frame while the item panel slides ---------------------------
+
+#include "scenes/dressup/Bride_Dressup_View.h"
+#include "scenes/dressup/Makeup_View.h"
+
+namespace {
+
+// Keeps the panel moving: whenever it comes to rest it is sent the other way (the make-up's
+// slide out and back, with the category buttons and arrows moving and the list gliding).
+void Frames_While_Sliding(benchmark::State& state, Category_Panel& side, int category) {
+    state.SetLabel(scene_class_name(director().running_scene()));
+    Framebuffer fb;
+    for (auto _ : state) {
+        if (!side.Busy()) side.Panel_Entry_Exit(category);
+        director().tick(Harness::kFrame);
+        render_frame(fb);
+        benchmark::DoNotOptimize(fb.data());
+    }
+}
+
+void BM_Makeup_Frame_While_Panel_Slides(benchmark::State& state) {
+    Harness h;
+    Selected_Level = 8;
+    director().run_with_scene(Makeup_View::createScene());
+    h.advance(3.0);
+    auto* view = h.layer<Makeup_View>();
+    Frames_While_Sliding(state, view->Side, 0);
+    reset_globals();
+}
+BENCHMARK(BM_Makeup_Frame_While_Panel_Slides)->Unit(benchmark::kMillisecond);
+
+// The dress-up panel never closes: each call slides it out and in again with the items.
+void BM_Bride_Dressup_Frame_While_Panel_Slides(benchmark::State& state) {
+    Harness h;
+    Selected_Level = 9;
+    director().run_with_scene(Bride_Dressup_View::createScene());
+    h.advance(3.0);
+    auto* view = h.layer<Bride_Dressup_View>();
+    Frames_While_Sliding(state, view->Side, 1);
+    reset_globals();
+}
+BENCHMARK(BM_Bride_Dressup_Frame_While_Panel_Slides)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// ---- level 2: the invitation card at its busiest: a thumbnail tapped every 0.25 s, each
+// tap five star bursts and a layer change (the colour sweeping in over half a second).
+#include "scenes/courtship/Card_Decoration.h"
+
+static void BM_CardDecorationTapping(benchmark::State& state) {
+    Harness h;
+    install_transition_painter();
+    Selected_Level = 2;
+    director().run_with_scene(Card_Decoration::createScene());
+    h.advance(2.1);
+    constexpr float kThumbY[] = {770.69f, 598.74f, 417.58f, 244.87f};
+    Framebuffer fb;
+    int frame = 0, k = 0;
+    for (auto _ : state) {
+        if (frame % 15 == 0) {
+            h.down(90, kThumbY[k]);
+            k = (k + 1) % 4;
+        } else if (frame % 15 == 1) {
+            h.up(90, kThumbY[(k + 3) % 4]);
+        }
+        ++frame;
+        director().tick(Harness::kFrame);
+        render_frame(fb);
+        benchmark::DoNotOptimize(fb.data());
+    }
+    reset_globals();
+}
+BENCHMARK(BM_CardDecorationTapping)->Unit(benchmark::kMillisecond);
+
+// ---- level 12: the Ganesh installation while a tool is dragged about (the held item over
+// the scene, its place blinking, the hint hidden), and during the finale's flower showers.
+#include "engine/fx/particle_system.h"
+#include "scenes/courtship/Ganpati_Sthapan.h"
+
+static void BM_GanpatiDragging(benchmark::State& state) {
+    Harness h;
+    install_transition_painter();
+    Selected_Level = 12;
+    director().run_with_scene(Ganpati_Sthapan::createScene());
+    h.advance(1.8);
+    h.down(100, 80);
+    h.tick();
+    Framebuffer fb;
+    int step = 0;
+    for (auto _ : state) {
+        // Back and forth over the lower half, never onto the first place's centre.
+        const float x = 120.0f + float(step % 40) * 15.0f;
+        h.move(x, 200.0f + float((step / 40) % 2) * 60.0f);
+        ++step;
+        director().tick(Harness::kFrame);
+        render_frame(fb);
+        benchmark::DoNotOptimize(fb.data());
+    }
+    reset_globals();
+}
+BENCHMARK(BM_GanpatiDragging)->Unit(benchmark::kMillisecond);
+
+static void BM_GanpatiFlowerShowers(benchmark::State& state) {
+    Harness h;
+    install_transition_painter();
+    Selected_Level = 12;
+    director().run_with_scene(Ganpati_Sthapan::createScene());
+    h.advance(1.8);
+    auto* view = h.layer<Ganpati_Sthapan>();
+    view->View_Done();  // the finale on its own: three showers and, 4 s on, the completion burst
+    h.advance(4.5);     // the showers at their fullest, the burst under way
+    Framebuffer fb;
+    int frame = 0;
+    for (auto _ : state) {
+        // The showers last 8 s: start them again before they thin out.
+        if (++frame % 180 == 0) {
+            state.PauseTiming();
+            for (Node* c : view->children())
+                if (auto* p = dynamic_cast<ParticleSystem*>(c); p && p->file().rfind("Flower_", 0) == 0) p->reset_system();
+            h.advance(4.5);
+            state.ResumeTiming();
+        }
+        director().tick(Harness::kFrame);
+        render_frame(fb);
+        benchmark::DoNotOptimize(fb.data());
+    }
+    reset_globals();
+}
+BENCHMARK(BM_GanpatiFlowerShowers)->Unit(benchmark::kMillisecond);
+
+// ---- levels 13 and 15 at their busiest ----------------------------------------------------
+
+#include "engine/render/sprite.h"
+#include "scenes/rituals/Photoshoot.h"
+#include "scenes/rituals/Stage_Decoration.h"
+
+// The stage in its last phase: the garland on the finger, both garlands blinking.
+static void BM_StageGarlandDragFrame(benchmark::State& state) {
+    Harness h;
+    install_transition_painter();
+    Selected_Level = 13;
+    director().run_with_scene(Stage_Decoration::createScene());
+    h.advance(2.0);
+    auto* s = h.layer<Stage_Decoration>();
+    for (float x : {180.0f, 380.0f, 580.0f}) h.tap(x, 150);
+    h.advance(0.6);
+    h.tap(695.29f, 292.27f);
+    h.advance(1.3);
+    for (int f = 0; f < 2; ++f) {
+        const Rect z = s->Drop_Zone(f);
+        h.drag(f == 0 ? 270 : 520, 150, z.mid_x(), z.mid_y(), 0.2);
+    }
+    h.advance(1.6);
+    h.down(384, 150);
+    h.tick();
+    if (!s->Dragging) state.SkipWithError("the garland was not picked up");
+    Framebuffer fb;
+    int k = 0;
+    for (auto _ : state) {
+        h.move(384, (k++ & 1) ? 880.0f : 800.0f);
+        h.tick();
+        render_frame(fb);
+        benchmark::DoNotOptimize(fb.data());
+    }
+    h.up(384, 880);
+    reset_globals();
+}
+BENCHMARK(BM_StageGarlandDragFrame)->Unit(benchmark::kMillisecond);
+
+// The camera's frame: backdrop and couple drawn into the canvas, the photo made, a frame drawn.
+static void BM_PhotoshootCaptureFrame(benchmark::State& state) {
+    Harness h;
+    install_transition_painter();
+    Selected_Level = 15;
+    director().run_with_scene(Photoshoot::createScene());
+    h.advance(2.0);
+    auto* p = h.layer<Photoshoot>();
+    Framebuffer fb;
+    for (auto _ : state) {
+        p->Photo_Click();
+        h.tick();
+        render_frame(fb);
+        benchmark::DoNotOptimize(fb.data());
+        state.PauseTiming();
+        p->Photo->remove_from_parent();
+        state.ResumeTiming();
+    }
+    reset_globals();
+}
+BENCHMARK(BM_PhotoshootCaptureFrame)->Unit(benchmark::kMillisecond);
+
+// Halfway through the spin: photo and frame turned and scaled over the whole scene.
+static void BM_PhotoshootSpinFrame(benchmark::State& state) {
+    Harness h;
+    install_transition_painter();
+    Selected_Level = 15;
+    director().run_with_scene(Photoshoot::createScene());
+    h.advance(2.0);
+    auto* p = h.layer<Photoshoot>();
+    const Vec2 camera = p->Tool[Photoshoot::Camera]->position();
+    h.tap(camera.x, camera.y);
+    h.advance(0.6);
+    p->Photo->set_rotation(135);
+    p->Photo->set_scale(0.5f);
+    p->Frame->set_rotation(135);
+    p->Frame->set_scale(0.7f);
+    Framebuffer fb;
+    for (auto _ : state) {
+        director().tick(Harness::kFrame);
+        render_frame(fb);
+        benchmark::DoNotOptimize(fb.data());
+    }
+    reset_globals();
+}
+BENCHMARK(BM_PhotoshootSpinFrame)->Unit(benchmark::kMillisecond);

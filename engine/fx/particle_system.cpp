@@ -43,9 +43,9 @@ ParticleSystem* ParticleSystem::create(const std::string& file) {
     ParticleConfig c;
     std::string why;
     if (!xml) {
-        log("particle file not found: %s", file.c_str());
+        report("particle file not found: %s", file.c_str());
     } else if (!parse_particle_plist(*xml, c, why)) {
-        log("particle file unreadable: %s (%s)", file.c_str(), why.c_str());
+        report("particle file unreadable: %s (%s)", file.c_str(), why.c_str());
         c = ParticleConfig{};
     }
     ps->configure(c);

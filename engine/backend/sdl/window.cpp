@@ -246,7 +246,7 @@ bool WindowRun::save_presented(const std::string& path) {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     std::vector<unsigned char> rgba(std::size_t(w) * h * 4);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), w * 4) != 0) {
-        log("cannot read the window back: %s", SDL_GetError());
+        report("cannot read the window back: %s", SDL_GetError());
         return false;
     }
     for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
