@@ -4,6 +4,7 @@
 #include "app/Level_Screen.h"
 #include "app/MainScreen.h"
 #include "scenes/courtship/Dating_View.h"
+#include "scenes/rituals/Mandap_Decoration.h"
 #include "scenes/spa/Bridal_Spa_View.h"
 #include "scenes/spa/Groom_Spa_View.h"
 
@@ -36,7 +37,7 @@ constexpr Route kLevels[] = {
     {&interim<11>, fwd, "Gajra_View", "Level 11: Gajra"},
     {&interim<12>, fwd, "Ganpati_Sthapan", "Level 12: Ganpati Sthapana"},
     {&interim<13>, fwd, "Stage_Decoration", "Level 13: Stage Decoration"},
-    {&interim<14>, fwd, "Mandap_Decoration", "Level 14: Mandap Decoration"},
+    {&Mandap_Decoration::createScene, fwd, "Mandap_Decoration", "Level 14: Mandap Decoration"},
     {&interim<15>, fwd, "Photoshoot", "Level 15: Photoshoot"},
 };
 static_assert(std::size(kLevels) == kLastRoutedLevel - kFirstRoutedLevel + 1);

@@ -13,8 +13,8 @@ constexpr float kPulseScale = 1.15f;
 constexpr float kPulseHalf = 0.1f;
 }  // namespace
 
-void Drop_Target::Blink(Node* target) {
-    target->run_action(repeat(seq(show(), tint_to(kBlinkHalf, kDim, kDim, kDim), tint_to(kBlinkHalf, 255, 255, 255)),
+void Drop_Target::Blink(Node* target, std::uint8_t bright) {
+    target->run_action(repeat(seq(show(), tint_to(kBlinkHalf, kDim, kDim, kDim), tint_to(kBlinkHalf, bright, bright, bright)),
                               static_cast<std::uint32_t>(-1)));
 }
 

@@ -2,6 +2,8 @@
 // is carried, hit when the carried item's bounding box meets theirs.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/node.h"
 
 struct Drop_Target {
@@ -11,8 +13,8 @@ struct Drop_Target {
     static bool Is_Hit(const engine::Node* carried, const engine::Node* target) {
         return carried->bounding_box().intersects(target->bounding_box());
     }
-    // Endless show / dim / brighten, to show where the carried item goes.
-    static void Blink(engine::Node* target);
+    // Endless show / dim / brighten (to `bright`), to show where the carried item goes.
+    static void Blink(engine::Node* target, std::uint8_t bright = 255);
     // Blinking stops; the target turns white and hides again unless placed (then it is at full size).
     static void Stop_Blink(engine::Node* target);
     // Shown for good with a short pulse.
