@@ -1,22 +1,29 @@
 #!/usr/bin/env bash
 # Builds the release preset and starts the game in a window.
-# Options after the script name are passed to the game (see --help).
+# Options after the script name are passed to the game (see --help); relative paths in them
+# are taken from the folder you run this from.
 set -euo pipefail
-cd "$(dirname "$0")"
-. scripts/deps.sh
-saga_need_packages || exit 1
-cmake --preset release >/dev/null
-cmake --build --preset release -j"$(nproc)"
-exe=build/release/shaadi-saga
+repo="$(cd "$(dirname "$0")" && pwd)"
+if [ -n "${SAGA_PLAY_EXE:-}" ]; then
+    # An executable already built (another preset, a test): play that one, build nothing.
+    exe="$SAGA_PLAY_EXE"
+else
+    . "$repo/scripts/deps.sh"
+    saga_need_packages || exit 1
+    (cd "$repo" && cmake --preset release >/dev/null && cmake --build --preset release -j"$(nproc)")
+    exe="$repo/build/release/shaadi-saga"
+fi
 for a in "$@"; do
-    case "$a" in --help|--headless) exec "$exe" "$@" ;; esac
+    case "$a" in --help|-h|--headless) exec "$exe" "$@" ;; esac
 done
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "No display found (DISPLAY and WAYLAND_DISPLAY are unset), so no window can open."
-    echo "Run the game headless instead, for example:"
-    echo "  $exe --headless --seconds 10 --screenshot menu.png"
-    echo "or under a virtual display:"
-    echo "  xvfb-run -a $exe"
-    exit 0
+    # A mistyped option or path is reported first, as the game itself would.
+    "$exe" --check "$@" || exit $?
+    echo "No display found (DISPLAY and WAYLAND_DISPLAY are unset), so no window can open." >&2
+    echo "Run the game headless instead, for example:" >&2
+    echo "  $exe --headless --seconds 10 --screenshot menu.png" >&2
+    echo "or under a virtual display:" >&2
+    echo "  xvfb-run -a $exe" >&2
+    exit 1
 fi
 exec "$exe" "$@"

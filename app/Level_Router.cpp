@@ -3,7 +3,12 @@
 #include "app/Interim_Scene.h"
 #include "app/Level_Screen.h"
 #include "app/MainScreen.h"
+#include "scenes/courtship/Card_Decoration.h"
 #include "scenes/courtship/Dating_View.h"
+#include "scenes/courtship/Ganpati_Sthapan.h"
+#include "scenes/dressup/Bride_Dressup_View.h"
+#include "scenes/dressup/Makeup_View.h"
+#include "scenes/haldi/Haldi_Making_View.h"
 #include "scenes/rituals/Mandap_Decoration.h"
 #include "scenes/spa/Bridal_Spa_View.h"
 #include "scenes/spa/Groom_Spa_View.h"
@@ -25,17 +30,17 @@ constexpr int kMainMenuRow = -1;
 constexpr Route kLevels[] = {
     {&Level_Screen::createScene, fwd, "Level_Screen", "Level selection"},
     {&Dating_View::createScene, fwd, "Dating_View", "Level 1: Dating"},
-    {&interim<2>, fwd, "Card_Decoration", "Level 2: Card Decoration"},
-    {&interim<3>, fwd, "Haldi_Making_View", "Level 3: Haldi Making"},
+    {&Card_Decoration::createScene, fwd, "Card_Decoration", "Level 2: Card Decoration"},
+    {&Haldi_Making_View::createScene, fwd, "Haldi_Making_View", "Level 3: Haldi Making"},
     {&Bridal_Spa_View::createScene, bwd, "Bridal_Spa_View", "Level 4: Bridal Spa"},
     {&Groom_Spa_View::createScene, bwd, "Groom_Spa_View", "Level 5: Groom Spa"},
     {&interim<6>, bwd, "Hand_Mahendi_View", "Level 6: Hand Mehndi"},
     {&interim<7>, bwd, "Leg_Mahendi_View", "Level 7: Leg Mehndi"},
-    {&interim<8>, fwd, "Makeup_View", "Level 8: Makeup"},
-    {&interim<9>, fwd, "Bride_Dressup_View", "Level 9: Bride Dress-up"},
+    {&Makeup_View::createScene, fwd, "Makeup_View", "Level 8: Makeup"},
+    {&Bride_Dressup_View::createScene, fwd, "Bride_Dressup_View", "Level 9: Bride Dress-up"},
     {&interim<10>, fwd, "Dressup", "Level 10: Groom Dress-up"},
     {&interim<11>, fwd, "Gajra_View", "Level 11: Gajra"},
-    {&interim<12>, fwd, "Ganpati_Sthapan", "Level 12: Ganpati Sthapana"},
+    {&Ganpati_Sthapan::createScene, fwd, "Ganpati_Sthapan", "Level 12: Ganpati Sthapana"},
     {&interim<13>, fwd, "Stage_Decoration", "Level 13: Stage Decoration"},
     {&Mandap_Decoration::createScene, fwd, "Mandap_Decoration", "Level 14: Mandap Decoration"},
     {&interim<15>, fwd, "Photoshoot", "Level 15: Photoshoot"},

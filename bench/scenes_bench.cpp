@@ -35,6 +35,135 @@ static void BM_SceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneFrame)->DenseRange(-1, 15)->Unit(benchmark::kMillisecond);
 
+// ---- make-up and dress-up: a frame while the item panel slides ---------------------------
+
+#include "scenes/dressup/Bride_Dressup_View.h"
+#include "scenes/dressup/Makeup_View.h"
+
+namespace {
+
+// Keeps the panel moving: whenever it comes to rest it is sent the other way (the make-up's
+// slide out and back, with the category buttons and arrows moving and the list gliding).
+void Frames_While_Sliding(benchmark::State& state, Category_Panel& side, int category) {
+    state.SetLabel(scene_class_name(director().running_scene()));
+    Framebuffer fb;
+    for (auto _ : state) {
+        if (!side.Busy()) side.Panel_Entry_Exit(category);
+        director().tick(Harness::kFrame);
+        render_frame(fb);
+        benchmark::DoNotOptimize(fb.data());
+    }
+}
+
+void BM_Makeup_Frame_While_Panel_Slides(benchmark::State& state) {
+    Harness h;
+    Selected_Level = 8;
+    director().run_with_scene(Makeup_View::createScene());
+    h.advance(3.0);
+    auto* view = h.layer<Makeup_View>();
+    Frames_While_Sliding(state, view->Side, 0);
+    reset_globals();
+}
+BENCHMARK(BM_Makeup_Frame_While_Panel_Slides)->Unit(benchmark::kMillisecond);
+
+// The dress-up panel never closes: each call slides it out and in again with the items.
+void BM_Bride_Dressup_Frame_While_Panel_Slides(benchmark::State& state) {
+    Harness h;
+    Selected_Level = 9;
+    director().run_with_scene(Bride_Dressup_View::createScene());
+    h.advance(3.0);
+    auto* view = h.layer<Bride_Dressup_View>();
+    Frames_While_Sliding(state, view->Side, 1);
+    reset_globals();
+}
+BENCHMARK(BM_Bride_Dressup_Frame_While_Panel_Slides)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// ---- level 2: the invitation card at its busiest: a thumbnail tapped every 0.25 s, each
+// tap five star bursts and a layer change (the colour sweeping in over half a second).
+#include "scenes/courtship/Card_Decoration.h"
+
+static void BM_CardDecorationTapping(benchmark::State& state) {
+    Harness h;
+    install_transition_painter();
+    Selected_Level = 2;
+    director().run_with_scene(Card_Decoration::createScene());
+    h.advance(2.1);
+    constexpr float kThumbY[] = {770.69f, 598.74f, 417.58f, 244.87f};
+    Framebuffer fb;
+    int frame = 0, k = 0;
+    for (auto _ : state) {
+        if (frame % 15 == 0) {
+            h.down(90, kThumbY[k]);
+            k = (k + 1) % 4;
+        } else if (frame % 15 == 1) {
+            h.up(90, kThumbY[(k + 3) % 4]);
+        }
+        ++frame;
+        director().tick(Harness::kFrame);
+        render_frame(fb);
+        benchmark::DoNotOptimize(fb.data());
+    }
+    reset_globals();
+}
+BENCHMARK(BM_CardDecorationTapping)->Unit(benchmark::kMillisecond);
+
+// ---- level 12: the Ganesh installation while a tool is dragged about (the held item over
+// the scene, its place blinking, the hint hidden), and during the finale's flower showers.
+#include "engine/fx/particle_system.h"
+#include "scenes/courtship/Ganpati_Sthapan.h"
+
+static void BM_GanpatiDragging(benchmark::State& state) {
+    Harness h;
+    install_transition_painter();
+    Selected_Level = 12;
+    director().run_with_scene(Ganpati_Sthapan::createScene());
+    h.advance(1.8);
+    h.down(100, 80);
+    h.tick();
+    Framebuffer fb;
+    int step = 0;
+    for (auto _ : state) {
+        // Back and forth over the lower half, never onto the first place's centre.
+        const float x = 120.0f + float(step % 40) * 15.0f;
+        h.move(x, 200.0f + float((step / 40) % 2) * 60.0f);
+        ++step;
+        director().tick(Harness::kFrame);
+        render_frame(fb);
+        benchmark::DoNotOptimize(fb.data());
+    }
+    reset_globals();
+}
+BENCHMARK(BM_GanpatiDragging)->Unit(benchmark::kMillisecond);
+
+static void BM_GanpatiFlowerShowers(benchmark::State& state) {
+    Harness h;
+    install_transition_painter();
+    Selected_Level = 12;
+    director().run_with_scene(Ganpati_Sthapan::createScene());
+    h.advance(1.8);
+    auto* view = h.layer<Ganpati_Sthapan>();
+    view->View_Done();  // the finale on its own: three showers and, 4 s on, the completion burst
+    h.advance(4.5);     // the showers at their fullest, the burst under way
+    Framebuffer fb;
+    int frame = 0;
+    for (auto _ : state) {
+        // The showers last 8 s: start them again before they thin out.
+        if (++frame % 180 == 0) {
+            state.PauseTiming();
+            for (Node* c : view->children())
+                if (auto* p = dynamic_cast<ParticleSystem*>(c); p && p->file().rfind("Flower_", 0) == 0) p->reset_system();
+            h.advance(4.5);
+            state.ResumeTiming();
+        }
+        director().tick(Harness::kFrame);
+        render_frame(fb);
+        benchmark::DoNotOptimize(fb.data());
+    }
+    reset_globals();
+}
+BENCHMARK(BM_GanpatiFlowerShowers)->Unit(benchmark::kMillisecond);
 // ---- level 14: the mandap and its close-ups at their busiest ------------------------------
 
 namespace {

@@ -137,7 +137,7 @@ bool SimulatedHost::answer(const std::string& class_path, const std::string& met
         s.video_load.set_after(kVideoLoadSeconds);
     } else if (method == "ShowFullScreenAd") {
         if (!s.interstitial_loaded || s.showing != State::Showing::nothing) {
-            engine::log("simulated host: no full-screen advertisement to show");
+            engine::report("simulated host: no full-screen advertisement to show");
             return true;
         }
         s.interstitial_loaded = false;
@@ -147,7 +147,7 @@ bool SimulatedHost::answer(const std::string& class_path, const std::string& met
         stand_in_overlay::keep_on_running_scene(s.overlay.get(), kOverlayZ);
     } else if (method == "ShowRewardedVideo") {
         if (s.ending == VideoEnding::never || !s.video_loaded || s.showing != State::Showing::nothing) {
-            engine::log("simulated host: no rewarded video to show");
+            engine::report("simulated host: no rewarded video to show");
             return true;
         }
         s.video_loaded = false;
@@ -160,9 +160,9 @@ bool SimulatedHost::answer(const std::string& class_path, const std::string& met
         if (s.ending == VideoEnding::close) s.auto_close.set_after(kAutoCloseSeconds);
         stand_in_overlay::keep_on_running_scene(s.overlay.get(), kOverlayZ);
     } else if (method == "openShare") {
-        engine::log("simulated host: a phone would open the share sheet for the game now");
+        engine::report("simulated host: a phone would open the share sheet for the game now");
     } else if (method == "RateUs") {
-        engine::log("simulated host: a phone would open the game's rating page now");
+        engine::report("simulated host: a phone would open the game's rating page now");
         engine::open_url(host_config::kRatePage);
     } else {
         return false;

@@ -72,11 +72,11 @@ void Activity_Scene::Disable_touch() { director().dispatcher().set_enabled(false
 void Activity_Scene::Enable_touch() { director().dispatcher().set_enabled(true); }
 void Activity_Scene::Tap_Sound() { audio().play_effect("Tap_Sound.mp3"); }
 
-void Activity_Scene::Level_Completed() {
+void Activity_Scene::Level_Completed(float burst_delay) {
     if (Completed) return;
     Completed = true;
     const Size win = director().win_size();
-    if (Hand) Hand->Particle({win.width / 2, win.height / 2}, 0, true);
+    if (Hand) Hand->Particle({win.width / 2, win.height / 2}, burst_delay, true);
     if (Panel) Panel->Level_Complatestn();
 }
 

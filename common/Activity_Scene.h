@@ -41,8 +41,9 @@ public:
     static void Enable_touch();
     virtual void Tap_Sound();
 
-    // The last step of a level: completion burst at the window centre and the next button. Once.
-    void Level_Completed();
+    // The last step of a level: completion burst at the window centre (after `burst_delay`)
+    // and the next button. Once.
+    void Level_Completed(float burst_delay = 0);
     bool Is_Level_Completed() const { return Completed; }
 
     engine::Vec2 Touch_Point;  // last touch, in layer coordinates

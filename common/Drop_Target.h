@@ -13,10 +13,16 @@ struct Drop_Target {
     static bool Is_Hit(const engine::Node* carried, const engine::Node* target) {
         return carried->bounding_box().intersects(target->bounding_box());
     }
-    // Endless show / dim / brighten (to `bright`), to show where the carried item goes.
-    static void Blink(engine::Node* target, std::uint8_t bright = 255);
+    static constexpr std::uint8_t kDim = 50;
+    static constexpr std::uint8_t kBright = 255;
+    static constexpr float kPulseScale = 1.15f;
+
+    // Endless show / dim / brighten, to show where the carried item goes.
+    static void Blink(engine::Node* target, std::uint8_t dim = kDim, std::uint8_t bright = kBright);
     // Blinking stops; the target turns white and hides again unless placed (then it is at full size).
     static void Stop_Blink(engine::Node* target);
+    // Blinking stops; the target turns white at full size and stays shown, placed or not.
+    static void Stop_Blink_Shown(engine::Node* target);
     // Shown for good with a short pulse.
-    static void Place(engine::Node* target);
+    static void Place(engine::Node* target, float pulse_scale = kPulseScale);
 };

@@ -31,18 +31,25 @@ Face_Canvas Face_Canvas::Create(Node* layer, int z, const char* brush_image, flo
     return f;
 }
 
-void Face_Canvas::Capture(Node* node) {
+void Face_Canvas::Capture(Node* node) { Capture({node}); }
+
+void Face_Canvas::Capture(std::initializer_list<Node*> nodes) {
     const float sx = layer_->scale_x(), sy = layer_->scale_y();
     layer_->set_scale(1.0f);
     canvas_->begin();
-    canvas_->draw_node(node);
+    for (Node* n : nodes) canvas_->draw_node(n);
     canvas_->end();
     layer_->set_scale(sx, sy);
 }
 
-void Face_Canvas::Erase_Line(Vec2 location, Vec2 previous, Vec2 offset) {
+void Face_Canvas::Recapture(std::initializer_list<Node*> nodes) {
+    canvas_->clear();
+    Capture(nodes);
+}
+
+std::optional<Vec2> Face_Canvas::Erase_Line(Vec2 location, Vec2 previous, Vec2 offset) {
     const float distance = location.distance(previous);
-    if (!(distance > 1.0f)) return;
+    if (!(distance > 1.0f)) return std::nullopt;
     // The canvas is drawn squashed with its layer, so finger points go through its own space.
     const Vec2 from = canvas_->convert_to_node_space(location) + offset;
     const Vec2 to = canvas_->convert_to_node_space(previous) + offset;
@@ -52,12 +59,15 @@ void Face_Canvas::Erase_Line(Vec2 location, Vec2 previous, Vec2 offset) {
     const int stamps = static_cast<int>(std::floor(distance / step));
     brush_->set_visible(true);
     canvas_->begin();
+    Vec2 last = from;
     for (int i = 0; i < stamps; ++i) {
         const float t = float(i) * step / distance;
-        canvas_->stamp(brush_, from + (to - from) * t, BlendFunc::erase());
+        last = from + (to - from) * t;
+        canvas_->stamp(brush_, last, BlendFunc::erase());
     }
     canvas_->end();
     brush_->set_visible(false);
+    return canvas_->node_to_parent().apply(last - offset);
 }
 
 void Face_Canvas::Clear() { canvas_->clear(); }

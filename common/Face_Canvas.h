@@ -3,6 +3,9 @@
 // look beneath shows through.
 #pragma once
 
+#include <initializer_list>
+#include <optional>
+
 #include "engine/core/math.h"
 
 namespace engine {
@@ -20,9 +23,14 @@ public:
     // Draws `node` (with its children, as they are now) over what the canvas holds. The
     // layer is drawn unsquashed for the capture, so canvas pixels line up with layer space.
     void Capture(engine::Node* node);
+    // Several nodes in one batch, in the order given.
+    void Capture(std::initializer_list<engine::Node*> nodes);
+    // Throws away what the canvas holds and captures the nodes afresh (a new look to work on).
+    void Recapture(std::initializer_list<engine::Node*> nodes);
     // Erases along the segment between two window points, one stamp per point of travel,
-    // each moved by `offset`; a segment of 1 point or less stamps nothing.
-    void Erase_Line(engine::Vec2 location, engine::Vec2 previous, engine::Vec2 offset = {});
+    // each moved by `offset`; a segment of 1 point or less stamps nothing. Returns the last
+    // stamp's point in the layer's space (nothing when it stamped nothing).
+    std::optional<engine::Vec2> Erase_Line(engine::Vec2 location, engine::Vec2 previous, engine::Vec2 offset = {});
     // Transparent everywhere: the whole look beneath shows.
     void Clear();
 

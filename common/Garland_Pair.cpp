@@ -19,7 +19,7 @@ bool Garland_Pair::Is_Hung(int k) const { return Drop_Target::Is_Placed(garland_
 
 void Garland_Pair::Blink() {
     for (Sprite* g : garland_)
-        if (!Drop_Target::Is_Placed(g)) Drop_Target::Blink(g, kBlinkBright);
+        if (!Drop_Target::Is_Placed(g)) Drop_Target::Blink(g, Drop_Target::kDim, kBlinkBright);
 }
 
 void Garland_Pair::Stop_Blink() {

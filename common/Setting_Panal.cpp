@@ -99,6 +99,10 @@ void Setting_Panal::Level_Complatestn() {
 }
 
 void Setting_Panal::Press(MenuItem* item, void (Setting_Panal::*then)()) {
+    // Input stays off from here to the end of the next scene's transition: the entry timers
+    // must not bring it back during the button's feedback.
+    unschedule("Touch_Enable");
+    unschedule("KeyBackON");
     keys_->enabled = false;
     director().dispatcher().set_enabled(false);
     audio().play_effect("Tap_Sound.mp3");

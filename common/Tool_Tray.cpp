@@ -6,7 +6,9 @@
 
 using namespace engine;
 
-void Tool_Tray::Create(Node* parent, int z, std::span<const Tray_Tool> tools) {
+void Tool_Tray::Create(Node* parent, int z, std::span<const Tray_Tool> tools, const Tray_Style& style,
+                       const std::function<void(int k)>& before_tool) {
+    style_ = style;
     const std::size_t n = tools.size() + 1;
     tools_.assign(n, nullptr);
     plates_.assign(n, nullptr);
@@ -15,6 +17,7 @@ void Tool_Tray::Create(Node* parent, int z, std::span<const Tray_Tool> tools) {
         // Plates first, so that at equal z a tool is drawn over its plate.
         plates_[k] = Sprite::create();
         parent->add_child(plates_[k], z);
+        if (k > 0 && before_tool) before_tool(int(k));
         tools_[k] = k == 0 ? Sprite::create() : Sprite::create(tools[k - 1].image);
         parent->add_child(tools_[k], z);
         tools_[k]->set_visible(false);
@@ -24,7 +27,8 @@ void Tool_Tray::Create(Node* parent, int z, std::span<const Tray_Tool> tools) {
         tools_[k]->set_position(homes_[k]);
         if (tools[k - 1].plate) plates_[k]->set_texture(tools[k - 1].plate);
         plates_[k]->set_position(homes_[k]);
-        plates_[k]->set_visible(false);
+        plates_[k]->set_visible(style_.stands);
+        if (style_.stands) plates_[k]->set_scale(0);
     }
     plates_[0]->set_visible(false);
 }
@@ -45,8 +49,15 @@ void Tool_Tray::Clear() {
 
 void Tool_Tray::Pop_In(int k, float wait) {
     Sprite* t = tools_[k];
-    t->set_visible(true);
-    Pop_In_Tool(t, wait, 0.2f);
+    t->set_scale(0);
+    if (style_.hidden_until_pop) {
+        t->set_visible(false);
+        t->run_action(seq(delay(wait), show()));
+    } else {
+        t->set_visible(true);
+    }
+    Pop_In_Tool(t, wait, style_.grow);
+    if (style_.stands) plates_[k]->run_action(seq(delay(wait), scale_to(style_.grow, 1.0f)));
 }
 
 int Tool_Tray::Tool_At(Vec2 p) const {
@@ -55,16 +66,16 @@ int Tool_Tray::Tool_At(Vec2 p) const {
     return 0;
 }
 
-void Tool_Tray::Grey(int k) { tools_[k]->set_color(kGrey); }
+void Tool_Tray::Grey(int k) { tools_[k]->set_color(style_.grey); }
 void Tool_Tray::White(int k) { tools_[k]->set_color(kWhite); }
 bool Tool_Tray::Is_White(int k) const { return tools_[k]->color() == kWhite; }
 
 void Tool_Tray::Lift(int k) {
     tools_[k]->set_visible(false);
-    plates_[k]->set_visible(true);
+    if (!style_.stands) plates_[k]->set_visible(true);
 }
 
 void Tool_Tray::Return(int k, float seconds) {
     tools_[k]->run_action(seq(delay(seconds), show()));
-    plates_[k]->run_action(seq(delay(seconds), hide()));
+    if (!style_.stands) plates_[k]->run_action(seq(delay(seconds), hide()));
 }

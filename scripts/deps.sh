@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs; sourced by play.sh and test.sh.
-# As root it installs them; otherwise it prints the one command to run and stops.
+# As root it installs only the missing ones (not what they merely recommend, and without
+# upgrading anything already installed); otherwise it prints the one command to run and stops.
 saga_need_packages() {
     local pkgs=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
                 libsdl2-dev libsdl2-mixer-dev libstb-dev libpugixml-dev libpixman-1-dev
@@ -13,11 +14,12 @@ saga_need_packages() {
     if [ "$(id -u)" -eq 0 ]; then
         echo "Installing: ${missing[*]}"
         export DEBIAN_FRONTEND=noninteractive
-        apt-get update -qq && apt-get install -y -qq "${missing[@]}" >/dev/null || {
+        apt-get update -qq &&
+            apt-get install -y -qq --no-install-recommends --no-upgrade "${missing[@]}" >/dev/null || {
             echo "apt-get install failed" >&2; return 1; }
     else
         echo "Missing packages. Run:"
-        echo "  sudo apt-get install ${missing[*]}"
+        echo "  sudo apt-get install --no-install-recommends ${missing[*]}"
         return 1
     fi
 }

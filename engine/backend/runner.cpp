@@ -20,6 +20,9 @@ int run_main(int argc, char** argv, Session::AppFactory factory) {
         return 0;
     }
     Session session(opts, std::move(factory));
+    // Bad file arguments are reported before a window opens, alike in both modes.
+    if (int rc = session.check_files()) return rc;
+    if (opts.check) return 0;
     // The window sets up sound and drawing before it boots the game itself.
     if (!opts.headless) return run_window(session);
     if (int rc = session.boot()) return rc;

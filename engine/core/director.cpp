@@ -59,16 +59,19 @@ void Director::run_with_scene(Scene* s) {
 }
 
 void Director::replace_scene(Scene* s, TransitionKind kind, float duration) {
-    if (!s) return;
+    if (!s || leaving_work_) return;
     pending_.push_back({Pending::replace, RefPtr<Scene>(s), kind, duration});
 }
 
 void Director::push_scene(Scene* s, TransitionKind kind, float duration) {
-    if (!s) return;
+    if (!s || leaving_work_) return;
     pending_.push_back({Pending::push, RefPtr<Scene>(s), kind, duration});
 }
 
-void Director::pop_scene() { pending_.push_back({Pending::pop, {}, TransitionKind::none, 0}); }
+void Director::pop_scene(TransitionKind kind, float duration) {
+    if (leaving_work_) return;
+    pending_.push_back({Pending::pop, {}, kind, duration});
+}
 
 Scene* Director::running_scene() const { return running_.get(); }
 
@@ -88,43 +91,44 @@ void Director::apply_pending() {
     while (!pending_.empty()) {
         Pending p = std::move(pending_.front());
         pending_.erase(pending_.begin());
-        if (transition_.in) finish_transition();
+        if (transition_.in) finish_transition(false);
         const bool animated = p.kind != TransitionKind::none && p.duration > 0;
+        const char* how = p.what == Pending::pop ? "pop" : p.what == Pending::push ? "push" : "replace";
+        RefPtr<Scene> old = running_;
         if (p.what == Pending::pop) {
             if (stack_.empty()) {
+                dispatcher_.end_scene_change();
                 end(0);
                 return;
             }
-            RefPtr<Scene> old = running_;
             running_ = stack_.back();
             stack_.pop_back();
-            drop(old);
-            running_->on_enter();
-            trace().emit("scene", {{"name", scene_class_name(running_.get())}, {"how", "pop"},
-                                   {"transition", "none"}, {"duration", 0.0}});
+        } else {
+            const bool push = p.what == Pending::push;
+            if (push && old) stack_.push_back(old);
+            if (!push) {
+                // Replacing a pushed scene leaves the whole stack: nothing can pop back to the
+                // covered scenes any more, so they go with it rather than pile up.
+                for (auto& covered : stack_) drop(covered);
+                stack_.clear();
+            }
+            running_ = p.scene;
+        }
+        running_->on_enter();
+        const bool animate = animated && old;
+        trace().emit("scene", {{"name", scene_class_name(running_.get())},
+                               {"how", how},
+                               {"transition", animate ? transition_name(p.kind) : "none"},
+                               {"duration", animate ? p.duration : 0.0f}});
+        if (animate) {
+            transition_ = ActiveTransition{p.kind, p.duration, 0, running_, old};
+            transition_keeps_out_ = p.what == Pending::push;
+            dispatcher_.begin_scene_change();
             continue;
         }
-        RefPtr<Scene> old = running_;
-        const bool push = p.what == Pending::push;
-        if (push && old) stack_.push_back(old);
-        if (!push) {
-            // Replacing a pushed scene leaves the whole stack: nothing can pop back to the
-            // covered scenes any more, so they go with it rather than pile up.
-            for (auto& covered : stack_) drop(covered);
-            stack_.clear();
-        }
-        running_ = p.scene;
-        running_->on_enter();
-        trace().emit("scene", {{"name", scene_class_name(running_.get())},
-                               {"how", push ? "push" : "replace"},
-                               {"transition", animated ? transition_name(p.kind) : "none"},
-                               {"duration", animated ? p.duration : 0.0f}});
-        if (animated && old) {
-            transition_ = ActiveTransition{p.kind, p.duration, 0, running_, old};
-            transition_keeps_out_ = push;
-            dispatcher_.set_enabled(false);
-        } else if (old) {
-            if (push)
+        dispatcher_.end_scene_change();
+        if (old) {
+            if (p.what == Pending::push)
                 old->on_exit();
             else
                 drop(old);
@@ -139,7 +143,7 @@ void Director::drop(const RefPtr<Scene>& s) {
     graveyard_.push_back(s);
 }
 
-void Director::finish_transition() {
+void Director::finish_transition(bool end_scene_change) {
     ActiveTransition t = std::move(transition_);
     transition_ = ActiveTransition{};
     if (t.out) {
@@ -148,7 +152,7 @@ void Director::finish_transition() {
         else
             drop(t.out);
     }
-    dispatcher_.set_enabled(true);
+    if (end_scene_change) dispatcher_.end_scene_change();
 }
 
 void Director::collect_work(Node* n) {
@@ -173,18 +177,31 @@ void Director::tick(float dt) {
 
     work_.clear();
     if (running_) collect_work(running_.get());
+    const std::size_t leaving_from = work_.size();
     if (transition_.out) collect_work(transition_.out.get());
-    for (auto& n : work_)
-        if (n->is_running()) n->step_actions(dt);
-    for (auto& n : work_)
-        if (n->is_running()) n->step_timers(dt);
-    for (auto& n : work_)
-        if (n->is_running() && n->is_update_scheduled()) n->update(dt);
+    // The scene being transitioned away from keeps animating, but what it runs may no longer
+    // touch input or scenes; nor may the running scene once it has asked to be left.
+    auto each = [&](auto&& step) {
+        for (std::size_t i = 0; i < work_.size(); ++i) {
+            Node* n = work_[i].get();
+            if (!n->is_running()) continue;
+            leaving_work_ = i >= leaving_from;
+            dispatcher_.set_muted(leaving_work_ || !pending_.empty());
+            step(n);
+        }
+        leaving_work_ = false;
+        dispatcher_.set_muted(false);
+    };
+    each([dt](Node* n) { n->step_actions(dt); });
+    each([dt](Node* n) { n->step_timers(dt); });
+    each([dt](Node* n) {
+        if (n->is_update_scheduled()) n->update(dt);
+    });
     work_.clear();
 
     if (transition_.in) {
         transition_.elapsed += dt;
-        if (transition_.elapsed + 1e-5f >= transition_.duration) finish_transition();
+        if (transition_.elapsed + 1e-5f >= transition_.duration) finish_transition(true);
     }
     apply_pending();
     release_dead();
@@ -208,6 +225,7 @@ void Director::render(Renderer& r) {
 
 void Director::reset() {
     pending_.clear();
+    leaving_work_ = false;
     transition_ = ActiveTransition{};
     if (running_) drop(running_);
     running_ = RefPtr<Scene>();

@@ -55,9 +55,11 @@ public:
     void run_with_scene(Scene* s);
     // Scene changes take effect at the next frame boundary, so a handler of the old scene
     // always finishes running on a live scene.
+    // While a transition runs, input stays off until it ends (see EventDispatcher), and the
+    // scene being left can no longer switch input or change scenes: its replacement has begun.
     void replace_scene(Scene* s, TransitionKind kind = TransitionKind::none, float duration = 0);
     void push_scene(Scene* s, TransitionKind kind = TransitionKind::none, float duration = 0);
-    void pop_scene();
+    void pop_scene(TransitionKind kind = TransitionKind::none, float duration = 0);
     // The scene being shown, or being transitioned to.
     Scene* running_scene() const;
     const ActiveTransition* transition() const { return transition_.in ? &transition_ : nullptr; }
@@ -102,7 +104,9 @@ private:
     };
     void apply_pending();
     void drop(const RefPtr<Scene>& s);
-    void finish_transition();
+    // Ends the running transition; input comes back unless another change starts at once.
+    void finish_transition(bool end_scene_change);
+    bool leaving_scene_work() const { return leaving_work_; }
     void collect_work(Node* n);
     void release_dead();
 
@@ -117,6 +121,7 @@ private:
     std::vector<RefPtr<Scene>> stack_;  // scenes paused under pushed ones, bottom first
     ActiveTransition transition_;
     bool transition_keeps_out_ = false;
+    bool leaving_work_ = false;  // the work of a scene being transitioned away from is running
     std::vector<Pending> pending_;
     std::vector<RefPtr<Scene>> graveyard_;
 

@@ -60,6 +60,7 @@ void Node::add_child(Node* child, int z) {
     child->arrival_ = ++g_arrival;
     children_.push_back(child);
     children_dirty_ = true;
+    note_redraw();
     if (running_) child->on_enter();
 }
 
@@ -67,6 +68,7 @@ void Node::remove_child(Node* child, bool do_cleanup) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;
     children_.erase(it);
+    note_redraw();
     if (child->running_) child->on_exit();
     if (do_cleanup) child->cleanup();
     child->parent_ = nullptr;
@@ -80,6 +82,7 @@ void Node::remove_from_parent(bool do_cleanup) {
 void Node::remove_all_children(bool do_cleanup) {
     std::vector<Node*> kids;
     kids.swap(children_);
+    if (!kids.empty()) note_redraw();
     for (Node* c : kids) {
         if (c->running_) c->on_exit();
         if (do_cleanup) c->cleanup();
@@ -105,6 +108,7 @@ void Node::set_local_z(int z) {
     z_ = z;
     arrival_ = ++g_arrival;
     if (parent_) parent_->children_dirty_ = true;
+    note_redraw();
 }
 
 void Node::sort_children() {

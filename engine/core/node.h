@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/redraw.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -39,28 +40,31 @@ public:
 
     // ---- transform -------------------------------------------------------
     Vec2 position() const { return position_; }
-    void set_position(Vec2 p) { position_ = p; }
-    void set_position(float x, float y) { position_ = {x, y}; }
+    void set_position(Vec2 p) { set_drawn(position_, p); }
+    void set_position(float x, float y) { set_drawn(position_, Vec2{x, y}); }
     Vec2 anchor_point() const { return anchor_; }
-    void set_anchor_point(Vec2 a) { anchor_ = a; }
+    void set_anchor_point(Vec2 a) { set_drawn(anchor_, a); }
     Size content_size() const { return size_; }
-    virtual void set_content_size(Size s) { size_ = s; }
+    virtual void set_content_size(Size s) { set_drawn(size_, s); }
     // Layers and scenes place their bottom-left corner at the position but still scale and
     // rotate about their anchor.
     bool ignores_anchor_for_position() const { return ignore_anchor_; }
-    void set_ignore_anchor_for_position(bool v) { ignore_anchor_ = v; }
+    void set_ignore_anchor_for_position(bool v) { set_drawn(ignore_anchor_, v); }
 
     float scale_x() const { return scale_x_; }
     float scale_y() const { return scale_y_; }
     // The uniform scale; meaningful when both axes agree.
     float scale() const { return scale_x_; }
-    void set_scale(float s) { scale_x_ = scale_y_ = s; }
-    void set_scale(float sx, float sy) { scale_x_ = sx; scale_y_ = sy; }
-    void set_scale_x(float s) { scale_x_ = s; }
-    void set_scale_y(float s) { scale_y_ = s; }
+    void set_scale(float s) { set_scale(s, s); }
+    void set_scale(float sx, float sy) {
+        set_drawn(scale_x_, sx);
+        set_drawn(scale_y_, sy);
+    }
+    void set_scale_x(float s) { set_drawn(scale_x_, s); }
+    void set_scale_y(float s) { set_drawn(scale_y_, s); }
     // Degrees, clockwise.
     float rotation() const { return rotation_; }
-    void set_rotation(float deg) { rotation_ = deg; }
+    void set_rotation(float deg) { set_drawn(rotation_, deg); }
 
     // Maps this node's space into its parent's.
     Affine node_to_parent() const;
@@ -73,18 +77,18 @@ public:
 
     // ---- appearance ------------------------------------------------------
     std::uint8_t opacity() const { return opacity_; }
-    virtual void set_opacity(std::uint8_t o) { opacity_ = o; }
+    virtual void set_opacity(std::uint8_t o) { set_drawn(opacity_, o); }
     Color3B color() const { return color_; }
-    virtual void set_color(Color3B c) { color_ = c; }
+    virtual void set_color(Color3B c) { set_drawn(color_, c); }
     bool visible() const { return visible_; }
-    void set_visible(bool v) { visible_ = v; }
+    void set_visible(bool v) { set_drawn(visible_, v); }
     bool flip_x() const { return flip_x_; }
     bool flip_y() const { return flip_y_; }
-    void set_flip_x(bool f) { flip_x_ = f; }
-    void set_flip_y(bool f) { flip_y_ = f; }
+    void set_flip_x(bool f) { set_drawn(flip_x_, f); }
+    void set_flip_y(bool f) { set_drawn(flip_y_, f); }
     // When on, children are drawn with this node's opacity multiplied in.
     bool cascades_opacity() const { return cascade_opacity_; }
-    void set_cascade_opacity(bool c) { cascade_opacity_ = c; }
+    void set_cascade_opacity(bool c) { set_drawn(cascade_opacity_, c); }
 
     int tag() const { return tag_; }
     void set_tag(int t) { tag_ = t; }

@@ -43,9 +43,9 @@ ParticleSystem* ParticleSystem::create(const std::string& file) {
     ParticleConfig c;
     std::string why;
     if (!xml) {
-        log("particle file not found: %s", file.c_str());
+        report("particle file not found: %s", file.c_str());
     } else if (!parse_particle_plist(*xml, c, why)) {
-        log("particle file unreadable: %s (%s)", file.c_str(), why.c_str());
+        report("particle file unreadable: %s (%s)", file.c_str(), why.c_str());
         c = ParticleConfig{};
     }
     ps->configure(c);
@@ -152,6 +152,8 @@ void ParticleSystem::step(Particle& p, float dt) {
 
 void ParticleSystem::update(float dt) {
     if (dt <= 0) return;
+    // Living particles move every frame; an idle emitter changes nothing on screen.
+    if (!particles_.empty() || active_) note_redraw();
     const Vec2 origin = node_to_world().apply(Vec2(0, 0));
     if (active_) {
         const float rate = config_.emission_rate();

@@ -34,9 +34,12 @@ public:
     const std::string& file() const { return file_; }
 
     BlendFunc blend_func() const { return blend_; }
-    void set_blend_func(BlendFunc b) { blend_ = b; }
+    void set_blend_func(BlendFunc b) { set_drawn(blend_, b); }
     const TexturePtr& texture() const { return texture_; }
-    void set_texture(TexturePtr t) { texture_ = std::move(t); }
+    void set_texture(TexturePtr t) {
+        if (t != texture_) note_redraw();
+        texture_ = std::move(t);
+    }
     // Removes the node from its parent once emission has ended and every particle is gone.
     void set_auto_remove_on_finish(bool on) { auto_remove_ = on; }
 

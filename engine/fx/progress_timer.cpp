@@ -19,15 +19,16 @@ bool ProgressTimer::init() {
 
 void ProgressTimer::set_sprite(Sprite* s) {
     sprite_ = RefPtr<Sprite>(s);
+    note_redraw();
     set_content_size(s ? s->content_size() : Size{});
 }
 
-void ProgressTimer::set_percentage(float p) { percentage_ = std::clamp(p, 0.0f, 100.0f); }
+void ProgressTimer::set_percentage(float p) { set_drawn(percentage_, std::clamp(p, 0.0f, 100.0f)); }
 
-void ProgressTimer::set_midpoint(Vec2 m) { midpoint_ = {std::clamp(m.x, 0.0f, 1.0f), std::clamp(m.y, 0.0f, 1.0f)}; }
+void ProgressTimer::set_midpoint(Vec2 m) { set_drawn(midpoint_, Vec2{std::clamp(m.x, 0.0f, 1.0f), std::clamp(m.y, 0.0f, 1.0f)}); }
 
 void ProgressTimer::set_bar_change_rate(Vec2 r) {
-    rate_ = {std::clamp(r.x, 0.0f, 1.0f), std::clamp(r.y, 0.0f, 1.0f)};
+    set_drawn(rate_, Vec2{std::clamp(r.x, 0.0f, 1.0f), std::clamp(r.y, 0.0f, 1.0f)});
 }
 
 bool ProgressTimer::shows(Vec2 local) const {

@@ -27,7 +27,7 @@ public:
     Sprite* sprite() const { return sprite_.get(); }
     void set_sprite(Sprite* s);
     ProgressType type() const { return type_; }
-    void set_type(ProgressType t) { type_ = t; }
+    void set_type(ProgressType t) { set_drawn(type_, t); }
     float percentage() const { return percentage_; }
     void set_percentage(float p);
     Vec2 midpoint() const { return midpoint_; }

@@ -62,9 +62,30 @@ void EventDispatcher::remove_listener(const std::shared_ptr<KeyListener>& l) {
 }
 
 void EventDispatcher::set_enabled(bool on) {
+    if (muted_) return;
+    if (changing_) {
+        wanted_after_change_ = on;
+        return;
+    }
+    apply_enabled(on);
+}
+
+void EventDispatcher::apply_enabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     trace().emit("input", {{"enabled", on}});
+}
+
+void EventDispatcher::begin_scene_change() {
+    changing_ = true;
+    wanted_after_change_ = true;
+    apply_enabled(false);
+}
+
+void EventDispatcher::end_scene_change() {
+    if (!changing_) return;
+    changing_ = false;
+    apply_enabled(wanted_after_change_);
 }
 
 void EventDispatcher::clear() {
@@ -76,6 +97,9 @@ void EventDispatcher::clear() {
     key_.clear();
     active_.clear();
     enabled_ = true;
+    changing_ = false;
+    wanted_after_change_ = true;
+    muted_ = false;
 }
 
 bool EventDispatcher::listener_live(Node* n) const { return n->is_running() && !n->is_paused(); }

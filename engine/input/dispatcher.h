@@ -69,8 +69,20 @@ public:
     void remove_listener(const std::shared_ptr<KeyListener>& l);
 
     // The one global switch; switching it records an "input" trace line when it changes.
+    // While a scene change runs, input stays off: a request made then is remembered and
+    // takes effect when the change ends, and requests made while muted are dropped.
     void set_enabled(bool on);
     bool enabled() const { return enabled_; }
+
+    // Called by the director around a scene change: input goes off at the start; at the end
+    // it comes back on, unless the incoming scene asked for it off in the meantime.
+    void begin_scene_change();
+    void end_scene_change();
+    bool scene_change_running() const { return changing_; }
+    // The director mutes the switch while the work of a scene being left runs, so nothing
+    // that scene scheduled can switch input on (or off) under its replacement.
+    void set_muted(bool muted) { muted_ = muted; }
+    bool muted() const { return muted_; }
 
     // Entry points for backends, in window points with y down.
     void touch_began(int id, Vec2 view_point);
@@ -107,7 +119,12 @@ private:
     std::vector<TouchEntry> touch_;
     std::vector<KeyEntry> key_;
     std::vector<Active> active_;
+    void apply_enabled(bool on);
+
     bool enabled_ = true;
+    bool changing_ = false;
+    bool wanted_after_change_ = true;
+    bool muted_ = false;
     std::vector<Node*> order_scratch_;
 };
 

@@ -37,14 +37,21 @@ bool Canvas::init() {
     return true;
 }
 
-void Canvas::begin() { drawing_ = true; }
+// Anything drawn between begin and end changes the canvas's pixels.
+void Canvas::begin() {
+    drawing_ = true;
+    note_redraw();
+}
 
 void Canvas::begin_with_clear(Color4B colour) {
     clear(colour);
     drawing_ = true;
 }
 
-void Canvas::end() { drawing_ = false; }
+void Canvas::end() {
+    drawing_ = false;
+    note_redraw();
+}
 
 void Canvas::draw_node(Node* node) {
     if (!node || node == this) return;
@@ -71,7 +78,10 @@ void Canvas::stamp(Sprite* sprite, Vec2 position, BlendFunc blend) {
     sprite->set_blend_func(old_blend);
 }
 
-void Canvas::clear(Color4B colour) { texture_->image().clear(colour); }
+void Canvas::clear(Color4B colour) {
+    texture_->image().clear(colour);
+    note_redraw();
+}
 
 void Canvas::draw(Renderer& r, const Affine& world, std::uint8_t opacity) {
     // A canvas drawing into itself would read what it writes.

@@ -26,6 +26,7 @@ Sprite* Sprite::create(TexturePtr texture) {
 void Sprite::set_texture(const std::string& file) { set_texture(textures().get(file)); }
 
 void Sprite::set_texture(TexturePtr texture) {
+    if (texture != texture_) note_redraw();
     texture_ = std::move(texture);
     set_content_size(texture_ ? texture_->size() : Size{});
 }

@@ -27,7 +27,7 @@ public:
     std::string texture_name() const { return texture_ ? texture_->name() : std::string(); }
 
     BlendFunc blend_func() const { return blend_; }
-    void set_blend_func(BlendFunc b) { blend_ = b; }
+    void set_blend_func(BlendFunc b) { set_drawn(blend_, b); }
 
     void draw(Renderer& r, const Affine& world, std::uint8_t opacity) override;
 

@@ -84,13 +84,13 @@ TexturePtr TextureCache::load(const std::string& name) {
     std::optional<std::string> bytes;
     if (!name.empty()) bytes = resources().read(name);
     if (!bytes) {
-        log("image not found: %s", name.c_str());
+        report("image not found: %s", name.c_str());
         return stand_in();
     }
     Framebuffer img;
     std::string why;
     if (!decode_image(*bytes, img, why)) {
-        log("image unreadable: %s (%s)", name.c_str(), why.c_str());
+        report("image unreadable: %s (%s)", name.c_str(), why.c_str());
         return stand_in();
     }
     return std::make_shared<Texture>(name, std::move(img));

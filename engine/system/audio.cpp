@@ -24,7 +24,7 @@ namespace {
 std::string locate(const std::string& file) {
     auto p = resources().find(file);
     if (!p) {
-        log("sound not found: %s", file.c_str());
+        report("sound not found: %s", file.c_str());
         return "";
     }
     return *p;

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "engine/system/trace.h"
@@ -11,11 +13,24 @@ namespace engine {
 
 namespace {
 std::atomic<bool> g_quiet{false};
-}
+std::atomic<bool> g_verbose{false};
+}  // namespace
 
 void set_log_quiet(bool quiet) { g_quiet = quiet; }
+void set_log_verbose(bool verbose) { g_verbose = verbose; }
+bool log_verbose() { return g_verbose; }
+
+bool log_verbose_from_environment() {
+    const char* v = std::getenv("SAGA_LOG");
+    return v && *v && std::strcmp(v, "0") != 0;
+}
 
 void log_line(const std::string& text) {
+    if (g_verbose && !g_quiet) std::fprintf(stderr, "%s\n", text.c_str());
+    trace().emit("log", {{"text", text}});
+}
+
+void report_line(const std::string& text) {
     if (!g_quiet) std::fprintf(stderr, "%s\n", text.c_str());
     trace().emit("log", {{"text", text}});
 }
@@ -48,6 +63,14 @@ void log(const char* fmt, ...) {
     std::string s = vformat(fmt, ap);
     va_end(ap);
     log_line(s);
+}
+
+void report(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    std::string s = vformat(fmt, ap);
+    va_end(ap);
+    report_line(s);
 }
 
 }  // namespace engine

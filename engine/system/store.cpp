@@ -119,14 +119,18 @@ SettingsStore& SettingsStore::instance() {
 
 std::string SettingsStore::default_path() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    std::string base;
-    if (xdg && *xdg == '/')
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = std::string(home) + "/.local/share";
-    else
-        base = ".";
-    return base + "/shaadi-saga/store.txt";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on the assignments.
+    std::string path;
+    if (xdg && *xdg == '/') {
+        path += xdg;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        path += home;
+        path += "/.local/share";
+    } else {
+        path += '.';
+    }
+    path += "/shaadi-saga/store.txt";
+    return path;
 }
 
 std::string SettingsStore::format_value(const Value& v) {
@@ -148,6 +152,8 @@ void SettingsStore::reset() {
     path_.clear();
     dirty_ = false;
     writes_ = 0;
+    failing_ = false;
+    last_error_.clear();
 }
 
 void SettingsStore::open(const std::string& path) {
@@ -195,7 +201,7 @@ void SettingsStore::open(const std::string& path) {
         ++count;
     }
     if (!ok || !ended) {
-        log("settings store %s is damaged; starting from an empty store", path.c_str());
+        report("settings store %s is damaged; starting from an empty store", path.c_str());
         // The next flush replaces the damaged file.
         dirty_ = true;
         return;
@@ -261,22 +267,40 @@ bool SettingsStore::flush() {
     std::snprintf(end, sizeof end, "# end %zu %08x\n", values_.size(), fnv1a(body));
     const std::string text = std::string(kHeader) + "\n" + body + end;
 
+    std::string error = write_file(text);
+    if (!error.empty()) {
+        // One line when saving starts failing, not one per flush: the game keeps playing and
+        // every later flush retries quietly.
+        if (!failing_) report("settings store: %s; progress is not being saved", error.c_str());
+        failing_ = true;
+        last_error_ = std::move(error);
+        return false;
+    }
+    if (failing_) report("settings store: %s is written again", path_.c_str());
+    failing_ = false;
+    last_error_.clear();
+    dirty_ = false;
+    ++writes_;
+    return true;
+}
+
+std::string SettingsStore::write_file(const std::string& text) {
+    auto failed = [](const char* what, const std::string& file) {
+        return std::string(what) + " " + file + ": " + std::strerror(errno);
+    };
     make_dirs(path_);
     const std::string tmp = path_ + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        log("settings store: cannot write %s: %s", tmp.c_str(), std::strerror(errno));
-        return false;
-    }
+    if (fd < 0) return failed("cannot write", tmp);
     std::size_t done = 0;
     while (done < text.size()) {
         ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            log("settings store: write failed for %s: %s", tmp.c_str(), std::strerror(errno));
+            std::string e = failed("write failed for", tmp);
             ::close(fd);
             ::unlink(tmp.c_str());
-            return false;
+            return e;
         }
         done += static_cast<std::size_t>(n);
     }
@@ -287,19 +311,17 @@ bool SettingsStore::flush() {
     const std::string prev = path_ + ".old";
     ::unlink(prev.c_str());
     if (::rename(path_.c_str(), prev.c_str()) != 0 && errno != ENOENT) {
-        log("settings store: cannot move %s aside: %s", path_.c_str(), std::strerror(errno));
+        std::string e = failed("cannot move aside", path_);
         ::unlink(tmp.c_str());
-        return false;
+        return e;
     }
     if (::rename(tmp.c_str(), path_.c_str()) != 0) {
-        log("settings store: cannot replace %s: %s", path_.c_str(), std::strerror(errno));
+        std::string e = failed("cannot replace", path_);
         ::rename(prev.c_str(), path_.c_str());
         ::unlink(tmp.c_str());
-        return false;
+        return e;
     }
-    dirty_ = false;
-    ++writes_;
-    return true;
+    return "";
 }
 
 std::string SettingsStore::dump() const {

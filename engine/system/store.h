@@ -38,6 +38,10 @@ public:
     std::string dump() const;
     std::uint64_t file_writes() const { return writes_; }
     bool dirty() const { return dirty_; }
+    // Why the last flush could not write the file (empty once a flush succeeds again).
+    const std::string& last_error() const { return last_error_; }
+    // Changes that are in memory only because the file could not be written.
+    bool unsaved() const { return dirty_ && !last_error_.empty(); }
     // Empties the store in memory and forgets the file (engine reset).
     void reset();
 
@@ -47,11 +51,15 @@ public:
 
 private:
     void set(const std::string& key, Value v);
+    // Writes the file durably; returns why it failed, or "" once it is in place.
+    std::string write_file(const std::string& text);
     std::map<std::string, Value> values_;
     std::map<std::string, std::string> lines_;  // each key's encoded file line, kept ready for flush
     std::string path_;
     bool dirty_ = false;
     std::uint64_t writes_ = 0;
+    bool failing_ = false;
+    std::string last_error_;
 };
 
 inline SettingsStore& store() { return SettingsStore::instance(); }

@@ -67,9 +67,19 @@ bool TraceEvent::has(const std::string& name) const {
 }
 
 std::string TraceEvent::json() const {
-    std::string out = "{\"t\":" + number(std::round(t * 1e4) / 1e4) + ",\"type\":" + json_quote(type);
-    for (auto& [k, v] : fields) out += "," + json_quote(k) + ":" + v;
-    return out + "}";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on literal + string.
+    std::string out = "{\"t\":";
+    out += number(std::round(t * 1e4) / 1e4);
+    out += ",\"type\":";
+    out += json_quote(type);
+    for (auto& [k, v] : fields) {
+        out += ',';
+        out += json_quote(k);
+        out += ':';
+        out += v;
+    }
+    out += '}';
+    return out;
 }
 
 Trace& Trace::instance() {

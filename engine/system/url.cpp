@@ -27,7 +27,7 @@ void open_url(const std::string& url) {
 bool spawn_url_opener(const std::string& url) {
     // Only web addresses go to the opener: anything else could name a local program or file.
     if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0 && url.rfind("market://", 0) != 0) {
-        log("refusing to open a non-web address: %s", url.c_str());
+        report("refusing to open a non-web address: %s", url.c_str());
         return false;
     }
     pid_t pid = 0;
@@ -35,7 +35,7 @@ bool spawn_url_opener(const std::string& url) {
     // The address is one argument of an exec'd program, never parsed by a shell.
     int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
     if (rc != 0) {
-        log("could not start xdg-open for %s", url.c_str());
+        report("could not start xdg-open for %s", url.c_str());
         return false;
     }
     // Reap it without blocking the frame loop for long: xdg-open returns quickly.

@@ -24,7 +24,7 @@ const TexturePtr& Button::current_texture() const { return images_.current(is_en
 
 void Button::set_enabled(bool on) {
     Widget::set_enabled(on);
-    if (!on) pressed_state_ = false;
+    if (!on) set_drawn(pressed_state_, false);
 }
 
 TouchListener Button::make_listener() {
@@ -41,7 +41,7 @@ bool Button::on_began(Touch& t) {
     if (!hit_test(p) || !accepts_touch_at(p)) return false;
     RefPtr<Button> keep(this);
     tracking_ = true;
-    pressed_state_ = true;
+    set_drawn(pressed_state_, true);
     // The container hears first, so it can note where the finger started.
     propagate(TouchEventType::began, t);
     fire(TouchEventType::began);
@@ -52,7 +52,7 @@ void Button::on_moved(Touch& t) {
     RefPtr<Button> keep(this);
     propagate(TouchEventType::moved, t);
     if (!tracking_) return;
-    pressed_state_ = hit_test(t.location());
+    set_drawn(pressed_state_, hit_test(t.location()));
     fire(TouchEventType::moved);
 }
 
@@ -61,7 +61,7 @@ void Button::on_ended(Touch& t, bool cancelled) {
     propagate(cancelled ? TouchEventType::cancelled : TouchEventType::ended, t);
     if (!tracking_) return;
     tracking_ = false;
-    pressed_state_ = false;
+    set_drawn(pressed_state_, false);
     const bool inside = !cancelled && hit_test(t.location());
     fire(inside ? TouchEventType::ended : TouchEventType::cancelled);
 }
@@ -70,7 +70,7 @@ void Button::cancel_touch() {
     if (!tracking_) return;
     RefPtr<Button> keep(this);
     tracking_ = false;
-    pressed_state_ = false;
+    set_drawn(pressed_state_, false);
     fire(TouchEventType::cancelled);
 }
 

@@ -10,7 +10,7 @@ bool MenuItem::init() {
 }
 
 void MenuItem::set_enabled(bool on) {
-    enabled_ = on;
+    set_drawn(enabled_, on);
     if (!on) unselected();
 }
 

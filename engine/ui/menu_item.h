@@ -21,8 +21,8 @@ public:
     bool is_enabled() const { return enabled_; }
     virtual void set_enabled(bool on);
     bool is_selected() const { return selected_; }
-    virtual void selected() { selected_ = true; }
-    virtual void unselected() { selected_ = false; }
+    virtual void selected() { set_drawn(selected_, true); }
+    virtual void unselected() { set_drawn(selected_, false); }
     // Runs the callback, if the item is enabled.
     virtual void activate();
 

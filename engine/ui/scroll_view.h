@@ -45,7 +45,7 @@ public:
     bool scroll_bar_enabled() const { return scroll_bar_; }
     void set_scroll_bar_enabled(bool on) { scroll_bar_ = on; }
     bool clipping_enabled() const { return clipping_; }
-    void set_clipping_enabled(bool on) { clipping_ = on; }
+    void set_clipping_enabled(bool on) { set_drawn(clipping_, on); }
 
     void jump_to_left();
     void jump_to_right();

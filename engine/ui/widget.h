@@ -23,7 +23,7 @@ public:
 
     // A disabled widget ignores touches, and so do the widgets inside it.
     bool is_enabled() const { return enabled_; }
-    virtual void set_enabled(bool on) { enabled_ = on; }
+    virtual void set_enabled(bool on) { set_drawn(enabled_, on); }
     // Whether a touch this widget claims is kept from the listeners behind it.
     bool swallows_touches() const { return swallow_; }
     void set_swallow_touches(bool on);

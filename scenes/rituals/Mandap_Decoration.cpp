@@ -186,12 +186,12 @@ bool Mandap_Decoration::OnTouchBegan(Touch* touch, Event*) {
             break;
         case Bandhan:
             Held->Pick_Up("MD_Bandhan_Use.png", p);
-            Drop_Target::Blink(Bandhan_Knot, kBlinkBright);
+            Drop_Target::Blink(Bandhan_Knot, Drop_Target::kDim, kBlinkBright);
             break;
         case Hastmelap: Open_Hastmelap(); break;
         case Mangalsutra:
             Held->Pick_Up("MD_Mangalsutra_Use.png", p);
-            Drop_Target::Blink(Mangalsutra_Item, kBlinkBright);
+            Drop_Target::Blink(Mangalsutra_Item, Drop_Target::kDim, kBlinkBright);
             break;
         case Sindoor: Open_Sindoor(); break;
         case Phera: Show_Phera(); break;

@@ -166,7 +166,7 @@ TEST_F(AfterStartup, BackKeyOnlyStopsSoundEffects) {
     h.tick();
     EXPECT_EQ(h.layer<Loading_Screen>(), screen);
     h.advance(0.3);
-    EXPECT_EQ(h.scene_name(), "Interim:Card_Decoration");
+    EXPECT_EQ(h.scene_name(), "Card_Decoration");
 }
 
 TEST_F(AfterStartup, TouchesOnlyWriteTheirLogLines) {
@@ -183,7 +183,7 @@ TEST_F(AfterStartup, TouchesOnlyWriteTheirLogLines) {
     EXPECT_EQ(h.layer<Loading_Screen>(), screen);
     EXPECT_EQ(scenes_since(mark).size(), 1u);
     h.advance(0.3);
-    EXPECT_EQ(h.scene_name(), "Interim:Makeup_View");
+    EXPECT_EQ(h.scene_name(), "Makeup_View");
 }
 
 TEST_F(AfterStartup, DotsBlinkTwiceInTurn) {

@@ -153,7 +153,9 @@ TEST_F(Bridge, CallbacksTakeEffectOnTheNextFrame) {
             EXPECT_EQ(engine::store().values(), before);
             EXPECT_FALSE(written);
         }
-        if (std::string(c.name) != "callScaleMyView" || std::string(c.value) == "1.25") EXPECT_TRUE(traced);
+        if (std::string(c.name) != "callScaleMyView" || std::string(c.value) == "1.25") {
+            EXPECT_TRUE(traced);
+        }
     }
 }
 

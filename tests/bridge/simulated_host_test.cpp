@@ -131,6 +131,23 @@ TEST_F(SimHost, VideoWatchedToTheEndReportsCompletion) {
     EXPECT_FALSE(engine::store().get_bool("isVideoClosed"));
 }
 
+// One loaded video plays once: showing it again needs a new request and its loading time.
+TEST_F(SimHost, AVideoIsUsedUpByShowingIt) {
+    start(SimulatedHost::VideoEnding::complete);
+    h.advance(1.6);
+    BridgeClass::showRewardedVideo();
+    ASSERT_TRUE(host->showing_video());
+    h.advance(SimulatedHost::kVideoSeconds + 0.2);
+    ASSERT_FALSE(host->showing_video());
+    EXPECT_FALSE(host->video_loaded());
+    BridgeClass::showRewardedVideo();
+    EXPECT_FALSE(host->showing_video()) << "the same video shown twice";
+    BridgeClass::requestRewardedVideo();
+    h.advance(SimulatedHost::kVideoLoadSeconds + 0.1);
+    BridgeClass::showRewardedVideo();
+    EXPECT_TRUE(host->showing_video());
+}
+
 TEST_F(SimHost, HeadlessCloseEndsTheVideoAfterOneSecondWithoutReward) {
     start(SimulatedHost::VideoEnding::close);
     h.advance(1.6);

@@ -130,3 +130,40 @@ TEST_F(DispatchFixture, TouchLocationsAreInWindowPointsYUp) {
     h.down_view({100, 24});
     EXPECT_EQ(got, Vec2(100, 1000));
 }
+
+// Strokes are drawn from the previous point to the current one: each move must see the
+// point of the move before it, not its own.
+TEST_F(DispatchFixture, EachMoveKnowsThePointBeforeIt) {
+    Node* n = Node::create();
+    scene->add_child(n);
+    std::vector<std::pair<Vec2, Vec2>> seen;  // (previous, current)
+    TouchListener l;
+    l.on_began = [](Touch&, Event&) { return true; };
+    l.on_moved = [&](Touch& t, Event&) { seen.emplace_back(t.previous_location(), t.location()); };
+    l.on_ended = l.on_moved;
+    director().dispatcher().add_touch_listener(l, n);
+    h.down_view({100, 24});
+    h.move_view({110, 44});
+    h.move_view({130, 84});
+    h.up_view({130, 90});
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], std::make_pair(Vec2(100, 1000), Vec2(110, 980)));
+    EXPECT_EQ(seen[1], std::make_pair(Vec2(110, 980), Vec2(130, 940)));
+    EXPECT_EQ(seen[2], std::make_pair(Vec2(130, 940), Vec2(130, 934)));
+}
+
+// Input switched off mid-touch (the back key while a tool is carried): the rest of that
+// touch reaches nobody, so the tool cannot be dropped during the fade-out.
+TEST_F(DispatchFixture, TheSwitchAlsoSilencesATouchThatBeganWhileOn) {
+    listener("n", 0, true, false);
+    h.down_view({10, 10});
+    director().dispatcher().set_enabled(false);
+    h.move_view({12, 12});
+    h.up_view({12, 12});
+    EXPECT_EQ(log, (std::vector<std::string>{"n:began"}));
+    // Nor does the touch come back to life when input returns.
+    director().dispatcher().set_enabled(true);
+    h.move_view({14, 14});
+    h.up_view({14, 14});
+    EXPECT_EQ(log, (std::vector<std::string>{"n:began"}));
+}

@@ -123,3 +123,28 @@ TEST(Store, AnInterruptedFlushFallsBackToThePreviousStore) {
     ::unlink((h.store_path() + ".tmp").c_str());
     ::unlink((h.store_path() + ".old").c_str());
 }
+
+// A store that cannot be written is reported once, not at every flush; later flushes retry
+// quietly, and the store says what is unsaved until a write goes through again.
+TEST(Store, AnUnwritableStoreIsReportedOnceAndRetried) {
+    Harness h;
+    const std::string dir = ::testing::TempDir() + "saga-store-blocked";
+    std::remove((dir + "/store.txt").c_str());
+    ::rmdir(dir.c_str());
+    write_file(dir, "a plain file where the store's folder should be");
+    store().open(dir + "/store.txt");
+    for (int i = 0; i < 20; ++i) {
+        store().set_int("count", i);
+        EXPECT_FALSE(store().flush());
+    }
+    EXPECT_EQ(log_lines_containing("settings store:"), 1u);
+    EXPECT_TRUE(store().unsaved());
+    EXPECT_NE(store().last_error().find("Not a directory"), std::string::npos) << store().last_error();
+    std::remove(dir.c_str());
+    EXPECT_TRUE(store().flush()) << "the retry after the folder can be made";
+    EXPECT_FALSE(store().unsaved());
+    EXPECT_EQ(log_lines_containing("is written again"), 1u);
+    std::remove((dir + "/store.txt").c_str());
+    std::remove((dir + "/store.txt.old").c_str());
+    ::rmdir(dir.c_str());
+}

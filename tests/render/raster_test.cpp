@@ -205,10 +205,18 @@ TEST(Renderer, RotationAndFlipOrientTheImage) {
         // 4x2 texels stretched over 8x4 points, centred on (8, 8).
         const Affine world = Affine::translation(8, 8) * spin * Affine::translation(-4, -2);
         r.draw_textured_quad(*tex, world, {8, 4}, Color3B::white(), 255, BlendFunc::normal(), c.flip_x);
-        if (c.left) EXPECT_EQ(at_yup(fb, 5, 8), c.left) << c.name;
-        if (c.right) EXPECT_EQ(at_yup(fb, 10, 8), c.right) << c.name;
-        if (c.above) EXPECT_EQ(at_yup(fb, 8, 10), c.above) << c.name;
-        if (c.below) EXPECT_EQ(at_yup(fb, 8, 5), c.below) << c.name;
+        if (c.left) {
+            EXPECT_EQ(at_yup(fb, 5, 8), c.left) << c.name;
+        }
+        if (c.right) {
+            EXPECT_EQ(at_yup(fb, 10, 8), c.right) << c.name;
+        }
+        if (c.above) {
+            EXPECT_EQ(at_yup(fb, 8, 10), c.above) << c.name;
+        }
+        if (c.below) {
+            EXPECT_EQ(at_yup(fb, 8, 5), c.below) << c.name;
+        }
     }
 }
 

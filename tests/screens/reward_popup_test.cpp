@@ -102,3 +102,22 @@ TEST_F(Popup, APopupGoneWhileOpenDoesNotLeaveTheFlagSet) {
 }
 
 }  // namespace
+
+// The dialog bounces open for 0.2 s; a button tapped then is not yet offered.
+TEST_F(Popup, ButtonsIgnoreTapsWhileThePopupOpens) {
+    for (Vec2 button : {kYes, kNo}) {
+        popup->Open_Popup();
+        h.advance(0.05);
+        tap(button);
+        h.advance(1.5);
+        EXPECT_EQ(effects("Tap_Sound.mp3"), 0) << "button at x " << button.x;
+        EXPECT_EQ(host_calls("ShowRewardedVideo"), 0);
+        EXPECT_TRUE(Open_Reward) << "no closed the popup while it opened";
+        popup->Close_Popup_wo_sfx();
+    }
+    popup->Open_Popup();
+    h.advance(0.25);
+    tap(kYes);
+    h.advance(1.25);
+    EXPECT_EQ(host_calls("ShowRewardedVideo"), 1) << "once open, yes answers";
+}

@@ -18,7 +18,11 @@ const char* usage_text() {
            "  --dump-store        print every store key as key=value, sorted, at exit\n"
            "  --monkey N          send N random touches, drags, holds and back keys, then report\n"
            "  --host-video MODE   how the simulated rewarded video ends: complete, close or never\n"
-           "  --help              show this help\n";
+           "  --verbose           also print the development log (touch points, positions) on stderr;\n"
+           "                      SAGA_LOG=1 in the environment does the same\n"
+           "  --check             check the options and the files they name, then exit (0 when good)\n"
+           "  --help              show this help\n"
+           "Output files (--trace, --store, --screenshot) get their folder created when it is missing.\n";
 }
 
 namespace {
@@ -48,6 +52,10 @@ std::optional<std::string> parse_options(int argc, char** argv, RunOptions& o) {
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--check") {
+            o.check = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--dump-store") {
             o.dump_store = true;
         } else if (a == "--seconds") {

@@ -21,6 +21,8 @@ struct RunOptions {
     long monkey = 0;
     std::string host_video = "complete";  // complete | close | never
     bool help = false;
+    bool verbose = false;  // the development log on stderr too
+    bool check = false;    // check the command line and its files, then exit
 };
 
 // Fills opts; on a bad command line returns the message to print (exit status 2).

@@ -1,6 +1,11 @@
 #include "engine/backend/headless/session.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -19,6 +24,32 @@ namespace {
 constexpr float kSquash = 0.8f;
 constexpr double kMaxInputOff = 10.0;
 constexpr double kDefaultHeadlessSeconds = 60.0;
+void complain(const std::string& text) { std::fprintf(stderr, "shaadi-saga: %s\n", text.c_str()); }
+
+bool is_directory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Makes the folder an output file goes into (and its parents) when missing. Returns why the
+// file cannot be written there, or "" when it can.
+std::string prepare_output_file(const std::string& path) {
+    if (is_directory(path)) return path + " is a directory";
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    for (std::size_t i = 1; i <= folder.size(); ++i) {
+        if (i < folder.size() && folder[i] != '/') continue;
+        const std::string part = folder.substr(0, i);
+        if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
+            return "cannot create the folder " + part + ": " + std::strerror(errno);
+        if (!is_directory(part)) return "cannot create the folder " + folder + ": " + part + " is not a folder";
+    }
+    if (::access(folder.c_str(), W_OK) != 0) return "cannot write in the folder " + folder + ": " + std::strerror(errno);
+    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
+        return "cannot write " + path + ": " + std::strerror(errno);
+    return "";
+}
+
 }  // namespace
 
 Vec2 design_to_view(Vec2 d) {
@@ -54,11 +85,41 @@ Session::~Session() {
     trace().close();
 }
 
+int Session::check_files() {
+    if (files_checked_) return 0;
+    files_checked_ = true;
+    if (!opts_.script.empty() && is_directory(opts_.script)) {
+        complain("cannot read the script " + opts_.script + ": it is a directory");
+        return 2;
+    }
+    if (!opts_.script.empty() && ::access(opts_.script.c_str(), R_OK) != 0) {
+        complain("cannot read the script " + opts_.script + ": " + std::strerror(errno));
+        return 2;
+    }
+    if (!opts_.assets.empty() && !is_directory(opts_.assets)) {
+        struct stat st {};
+        complain("--assets " + opts_.assets +
+                 (::stat(opts_.assets.c_str(), &st) == 0 ? ": not a directory" : ": no such directory"));
+        return 2;
+    }
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--trace", &opts_.trace}, {"--store", &opts_.store}, {"--screenshot", &opts_.screenshot}};
+    for (auto [option, path] : outputs) {
+        if (path->empty()) continue;
+        if (std::string why = prepare_output_file(*path); !why.empty()) {
+            complain(std::string(option) + " " + *path + ": " + why);
+            return 2;
+        }
+    }
+    return 0;
+}
+
 int Session::boot() {
+    if (int rc = check_files()) return rc;
     if (!opts_.script.empty()) {
         std::ifstream in(opts_.script);
         if (!in) {
-            std::fprintf(stderr, "cannot read script %s\n", opts_.script.c_str());
+            complain("cannot read the script " + opts_.script + ": " + std::strerror(errno));
             return 2;
         }
         std::stringstream ss;
@@ -75,8 +136,9 @@ int Session::boot() {
         audio().set_keep_log(false);
         set_log_quiet(true);
     }
+    set_log_verbose(opts_.verbose || log_verbose_from_environment());
     if (!opts_.trace.empty() && !trace().open(opts_.trace)) {
-        std::fprintf(stderr, "cannot write trace %s\n", opts_.trace.c_str());
+        complain("--trace " + opts_.trace + ": cannot write it");
         return 2;
     }
     std::vector<std::string> path;
@@ -103,11 +165,15 @@ void Session::launch() {
 
 bool Session::take_screenshot(const std::string& path) {
     if (!save_screenshot) {
-        log("screenshots are not available in this build");
+        report("screenshots are not available in this build");
+        return false;
+    }
+    if (std::string why = prepare_output_file(path); !why.empty()) {
+        report("could not save the screenshot %s: %s", path.c_str(), why.c_str());
         return false;
     }
     bool ok = save_screenshot(path);
-    if (!ok) log("could not save screenshot %s", path.c_str());
+    if (!ok) report("could not save the screenshot %s", path.c_str());
     return ok;
 }
 
@@ -162,7 +228,7 @@ void Session::run_script_step() {
                 return;
             case ScriptCommand::screenshot: take_screenshot(c.text); break;
             case ScriptCommand::host:
-                if (!raise_host_callback(c.text, c.value)) log("script: no host callback named %s", c.text.c_str());
+                if (!raise_host_callback(c.text, c.value)) report("script: no host callback named %s", c.text.c_str());
                 break;
         }
     }
@@ -302,15 +368,21 @@ void Session::frame(float dt) {
 }
 
 int Session::finish() {
-    if (!opts_.screenshot.empty()) take_screenshot(opts_.screenshot);
+    bool output_lost = false;
+    if (!opts_.screenshot.empty() && !take_screenshot(opts_.screenshot)) output_lost = true;
     store().flush();
+    if (store().unsaved()) {
+        complain("progress was not saved (" + store().last_error() + ")");
+        output_lost = true;
+    }
     if (opts_.dump_store) std::fputs(store().dump().c_str(), stdout);
     if (opts_.monkey > 0) {
         std::printf("monkey: %ld events sent, %d launches, %zu distinct scenes visited, longest input-off %.2f s%s\n",
                     monkey_sent_, launches_, scenes_seen_.size(), longest_input_off_, failed_ ? ", FAILED" : "");
         std::fflush(stdout);
     }
-    return failed_ ? (status_ ? status_ : 1) : status_;
+    if (failed_ || output_lost) return status_ ? status_ : 1;
+    return status_;
 }
 
 }  // namespace engine

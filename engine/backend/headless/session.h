@@ -33,6 +33,10 @@ public:
     Session(RunOptions opts, AppFactory factory);
     ~Session();
 
+    // Checks the files the command line names (the script and the assets folder must be
+    // readable, the output files writable, their folders created). Returns 0 or exit status 2
+    // after printing why; boot() runs it too.
+    int check_files();
     // Sets up the engine and launches the game. Returns 0 to go on, else an exit status.
     int boot();
     // One frame of dt seconds: scripted/random input for this frame, then the tick.
@@ -60,6 +64,7 @@ private:
     AppFactory factory_;
     std::unique_ptr<Application> app_;
     bool done_ = false;
+    bool files_checked_ = false;
     int status_ = 0;
     bool failed_ = false;
 

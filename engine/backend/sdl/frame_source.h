@@ -8,17 +8,26 @@
 
 namespace engine {
 
+class Scene;
+
 class FrameSource {
 public:
     // Hooks the transition drawing into the director; once, before the game launches.
     void install();
     // Draws the current frame; the pixels (design size, R G B A bytes) stay valid until the next call.
     const std::uint32_t* render();
+    // Whether the picture may differ from the last one rendered: something drawn changed, a
+    // transition runs, or another scene is showing. False means render() would give the same pixels.
+    bool needs_render() const;
     int width() const { return fb_.width(); }
     int height() const { return fb_.height(); }
 
 private:
     Framebuffer fb_;
+    bool rendered_ = false;
+    bool rendered_in_transition_ = false;
+    std::uint64_t rendered_count_ = 0;
+    const Scene* rendered_scene_ = nullptr;
 };
 
 }  // namespace engine

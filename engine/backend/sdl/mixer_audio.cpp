@@ -59,7 +59,7 @@ Mix_Chunk* MixerAudio::chunk(const std::string& path) {
     auto it = chunks_.find(path);
     if (it != chunks_.end()) return it->second;
     Mix_Chunk* c = Mix_LoadWAV(path.c_str());
-    if (!c) log("cannot play sound %s: %s", path.c_str(), Mix_GetError());
+    if (!c) report("cannot play sound %s: %s", path.c_str(), Mix_GetError());
     chunks_.emplace(path, c);
     return c;
 }
@@ -134,7 +134,7 @@ void MixerAudio::play_music(const std::string& path, bool loop) {
         if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) music_ = Mix_LoadMUS_RW(rw, 1);
         if (!music_) music_ = Mix_LoadMUS(path.c_str());
         if (!music_) {
-            log("cannot play music %s: %s", path.c_str(), Mix_GetError());
+            report("cannot play music %s: %s", path.c_str(), Mix_GetError());
             bad_music_[path] = true;
             music_path_.clear();
             return;
@@ -142,7 +142,7 @@ void MixerAudio::play_music(const std::string& path, bool loop) {
         music_path_ = path;
     }
     Mix_VolumeMusic(to_mix_volume(music_volume_));
-    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) log("cannot play music %s: %s", path.c_str(), Mix_GetError());
+    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) report("cannot play music %s: %s", path.c_str(), Mix_GetError());
 }
 
 void MixerAudio::stop_music() {

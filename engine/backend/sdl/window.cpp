@@ -4,9 +4,12 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/backend/sdl/frame_source.h"
@@ -21,6 +24,10 @@
 namespace engine {
 
 namespace {
+
+// Taken while the program's statics are built, just before main: the start-up figure of
+// SAGA_WINDOW_STATS counts from here to the first presented frame.
+const std::chrono::steady_clock::time_point g_process_start = std::chrono::steady_clock::now();
 
 // Long stalls (a debugger, a dragged window) must not fast-forward the game.
 constexpr double kMaxDt = 0.1;
@@ -42,6 +49,8 @@ private:
     void go_foreground();
     void window_resized();
     void draw();
+    void present();
+    bool create_renderer();
     bool save_presented(const std::string& path);
 
     Session& session_;
@@ -54,6 +63,7 @@ private:
     bool quit_ = false;
     bool background_ = false;
     bool drawn_ = false;
+    bool exposed_ = false;  // the window lost its picture and must be shown again
     Uint64 render_ticks_ = 0;  // time spent in our rasterizer, for the frame statistics
     InputTranslator input_{director().dispatcher()};
 };
@@ -84,13 +94,7 @@ bool WindowRun::open_window() {
         PixelSize fitted = fit_window({usable.w - left - right, usable.h - top - bottom}, design);
         if (fitted.h > size.h || fitted.w < size.w) SDL_SetWindowSize(window_, fitted.w, fitted.h);
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) {
-        std::fprintf(stderr, "cannot draw into the window: %s\n", SDL_GetError());
-        return false;
-    }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (!create_renderer()) return false;
     // Bytes in memory R, G, B, A: the layout of our framebuffer pixels.
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, int(design.width),
                                  int(design.height));
@@ -102,6 +106,69 @@ bool WindowRun::open_window() {
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     director().view().exists = true;
     window_resized();
+    return true;
+}
+
+// True when the GL behind an accelerated renderer is a software rasterizer (Mesa's llvmpipe
+// under a virtual display): it only adds a second software pass over our finished frame.
+bool software_gl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    const std::string name = info.name;
+    if (name.rfind("opengl", 0) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get_string) return false;
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* r = get_string(kGlRenderer);
+    if (!r) return false;
+    const std::string gl = reinterpret_cast<const char*>(r);
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (gl.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+// Without a GPU device node no GL can be hardware: asking for one would only start a software
+// GL, which costs more at start-up (about 45 ms for llvmpipe here) than the whole game does.
+bool gpu_device_present() {
+#if defined(__linux__)
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
+bool WindowRun::create_renderer() {
+    // SAGA_RENDERER=software skips the probe; =accelerated keeps whatever SDL picks.
+    const char* choice = std::getenv("SAGA_RENDERER");
+    std::string want = choice ? choice : "";
+    if (want.empty() && !gpu_device_present()) {
+        log("window: no GPU device; presenting through the software renderer");
+        want = "software";
+    }
+    if (want != "software") {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (renderer_ && want != "accelerated" && software_gl(renderer_)) {
+            log("window: the accelerated renderer is software GL; presenting through the software renderer");
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
+    }
+    if (!renderer_) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) {
+        std::fprintf(stderr, "cannot draw into the window: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     return true;
 }
 
@@ -139,7 +206,11 @@ void WindowRun::handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_MAXIMIZED: go_foreground(); break;
                 case SDL_WINDOWEVENT_FOCUS_LOST: input_.cancel(); break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED: window_resized(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    window_resized();
+                    exposed_ = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED: exposed_ = true; break;
                 default: break;
             }
             break;
@@ -154,9 +225,14 @@ void WindowRun::draw() {
     const std::uint32_t* pixels = frame_.render();
     render_ticks_ += SDL_GetPerformanceCounter() - t0;
     SDL_UpdateTexture(texture_, nullptr, pixels, frame_.width() * 4);
+    drawn_ = true;
+}
+
+void WindowRun::present() {
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    drawn_ = true;
+    SDL_RenderPresent(renderer_);
+    exposed_ = false;
 }
 
 bool WindowRun::save_presented(const std::string& path) {
@@ -170,7 +246,7 @@ bool WindowRun::save_presented(const std::string& path) {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     std::vector<unsigned char> rgba(std::size_t(w) * h * 4);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), w * 4) != 0) {
-        log("cannot read the window back: %s", SDL_GetError());
+        report("cannot read the window back: %s", SDL_GetError());
         return false;
     }
     for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
@@ -200,7 +276,9 @@ int WindowRun::run() {
     Uint64 last = SDL_GetPerformanceCounter();
     double deadline = double(last) / freq;
     const Uint64 began = last;
-    long presented = 0;
+    long presented = 0, ticked = 0;
+    double last_presented_at = 0;
+    double first_present_ms = -1;
     SDL_Event e;
     // Tests that compare the window with a headless run need the same game time frame by frame.
     const bool fixed_step = std::getenv("SAGA_FIXED_STEP") != nullptr;
@@ -221,10 +299,19 @@ int WindowRun::run() {
         last = start;
         session_.frame(float(dt));
         mixer_->poll();
-        // The last frame is shown too, so a screenshot at exit is the moment the run ended.
-        draw();
-        SDL_RenderPresent(renderer_);
-        ++presented;
+        ++ticked;
+        // A picture that cannot have changed is neither drawn, uploaded nor presented again.
+        // The last frame counts too, so a screenshot at exit is the moment the run ended.
+        const bool changed = frame_.needs_render();
+        if (changed) draw();
+        if (changed || exposed_) {
+            present();
+            ++presented;
+            last_presented_at = director().time();
+            if (first_present_ms < 0)
+                first_present_ms =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_process_start).count();
+        }
         // Vsync may be absent (a virtual display): hold the frame rate to a steady cadence.
         const double interval = director().animation_interval();
         deadline += interval;
@@ -234,9 +321,11 @@ int WindowRun::run() {
     }
     if (std::getenv("SAGA_WINDOW_STATS")) {
         const double wall = double(SDL_GetPerformanceCounter() - began) / freq;
-        std::fprintf(stderr, "window: %ld frames in %.2f s, %.1f frames a second, %.2f ms a frame drawing\n",
-                     presented, wall, wall > 0 ? presented / wall : 0.0,
-                     presented ? 1000.0 * double(render_ticks_) / freq / double(presented) : 0.0);
+        std::fprintf(stderr,
+                     "window: %ld frames in %.2f s, %.1f frames a second, %ld presented (the last at %.2f s of game "
+                     "time), %.2f ms a frame drawing, first frame %.1f ms after start\n",
+                     ticked, wall, wall > 0 ? ticked / wall : 0.0, presented, last_presented_at,
+                     presented ? 1000.0 * double(render_ticks_) / freq / double(presented) : 0.0, first_present_ms);
     }
     // Closing the window is a normal end: the store is flushed and the status is the game's.
     const int rc = session_.finish();

@@ -1,9 +1,13 @@
 // A still picture of known colours, shown through the same runner and window as the game:
 // the left half blue (the pack's Test_Tile.png stretched), a pink disc (Test_Round.png) in the
 // right half, black elsewhere. The window test reads these colours back from the screen.
+// With PATTERN_MOVE_AFTER=S the disc starts sliding to and fro after S seconds, for the test
+// that a still picture is presented once and a moving one every frame.
+#include <cstdlib>
 #include <memory>
 
 #include "engine/backend/runner.h"
+#include "engine/action/action.h"
 #include "engine/core/director.h"
 #include "engine/render/sprite.h"
 
@@ -25,6 +29,11 @@ public:
         disc->set_position(576, 512);
         disc->set_scale(3);
         scene->add_child(disc);
+        if (const char* after = std::getenv("PATTERN_MOVE_AFTER")) {
+            using namespace engine;
+            disc->run_action(seq(delay(float(std::atof(after))),
+                                 repeat_forever(seq(move_by(0.5f, {-100, 0}), move_by(0.5f, {100, 0})))));
+        }
         d.run_with_scene(scene);
         return true;
     }
