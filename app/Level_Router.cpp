@@ -10,6 +10,8 @@
 #include "scenes/dressup/Makeup_View.h"
 #include "scenes/haldi/Haldi_Making_View.h"
 #include "scenes/rituals/Mandap_Decoration.h"
+#include "scenes/rituals/Photoshoot.h"
+#include "scenes/rituals/Stage_Decoration.h"
 #include "scenes/spa/Bridal_Spa_View.h"
 #include "scenes/spa/Groom_Spa_View.h"
 
@@ -41,9 +43,9 @@ constexpr Route kLevels[] = {
     {&interim<10>, fwd, "Dressup", "Level 10: Groom Dress-up"},
     {&interim<11>, fwd, "Gajra_View", "Level 11: Gajra"},
     {&Ganpati_Sthapan::createScene, fwd, "Ganpati_Sthapan", "Level 12: Ganpati Sthapana"},
-    {&interim<13>, fwd, "Stage_Decoration", "Level 13: Stage Decoration"},
+    {&Stage_Decoration::createScene, fwd, "Stage_Decoration", "Level 13: Stage Decoration"},
     {&Mandap_Decoration::createScene, fwd, "Mandap_Decoration", "Level 14: Mandap Decoration"},
-    {&interim<15>, fwd, "Photoshoot", "Level 15: Photoshoot"},
+    {&Photoshoot::createScene, fwd, "Photoshoot", "Level 15: Photoshoot"},
 };
 static_assert(std::size(kLevels) == kLastRoutedLevel - kFirstRoutedLevel + 1);
 

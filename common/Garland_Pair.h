@@ -1,40 +1,44 @@
-// Garlands for a pair of figures, carried by one tool (the stage and the mandap): each
-// figure's garland waits hidden where it hangs; while a garland is carried every missing one
-// blinks, and a drop onto either hangs it with a sound, a star burst, praise and a short
-// rise into place. The first garland can go to either figure.
+// Two garlands, one for each of a couple, hung by dragging one carried garland onto either
+// figure in any order: the missing ones blink while it is carried, a hit hangs that one with
+// a rise into place, a star burst and a praise, and a release hides only what is still missing.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/core/math.h"
 
 namespace engine {
+class Node;
 class Sprite;
-}
+}  // namespace engine
 class Held_Item;
 class Hand_Indication;
 
 class Garland_Pair {
 public:
+    static constexpr int kCount = 2;
     static constexpr std::uint8_t kBlinkBright = 200;
-    static constexpr float kRise = 50.0f;  // shown this far below its place, then rises
+    static constexpr float kRise = 50.0f;      // a hung garland comes up from this far below
     static constexpr float kRiseTime = 0.2f;
 
-    // The garlands, each already at the place it hangs; garland k belongs to figure k.
-    void Set(engine::Sprite* first, engine::Sprite* second);
-    engine::Sprite* Garland(int k) const { return garland_[k - 1]; }
-    bool Is_Hung(int k) const;
-    bool All_Hung() const { return Is_Hung(1) && Is_Hung(2); }
+    Garland_Pair() = default;
+    // The garlands as laid out, at their places (hidden, unplaced); garland i belongs to figure i.
+    Garland_Pair(engine::Sprite* first, engine::Sprite* second);
 
-    // A garland is picked up: each one still missing blinks.
-    void Blink();
-    // It is let go: the blinking stops, missing garlands hide again, hung ones stay whole in place.
-    void Stop_Blink();
-    // The first missing garland (1, then 2) that the carried garland meets hangs, and the held
-    // sprite is parked away. The garland hung, or nullptr when it met none.
-    engine::Sprite* Try_Hang(Held_Item* held, Hand_Indication* hand);
+    // While the garland is carried: each missing one blinks.
+    void Blink_Missing() const;
+    // Blinking stops, both turn white, each missing one hides; a hung one is left in its place.
+    void Stop_Blink() const;
+    // Hangs the first missing garland the held item meets; nullptr (and nothing changes) when
+    // it meets none. The held item is parked out of sight after a hit.
+    engine::Sprite* Try_Hang(Held_Item* held, Hand_Indication* hand) const;
+
+    bool Is_Hung(int i) const;
+    bool All_Hung() const;
+    engine::Sprite* Garland(int i) const { return garland_[i]; }
 
 private:
-    engine::Sprite* garland_[2] = {};
-    engine::Vec2 place_[2];
+    std::array<engine::Sprite*, kCount> garland_{};
+    std::array<engine::Vec2, kCount> home_{};
 };

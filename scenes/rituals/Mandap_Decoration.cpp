@@ -96,7 +96,7 @@ void Mandap_Decoration::Build_Content() {
         Mala[i] = Add_Sprite(this, Format("MD_Mala_%d.png", i + 1), Design(kMalaAt[i]));
         Mala[i]->set_visible(false);
     }
-    Garlands.Set(Mala[0], Mala[1]);
+    Garlands = Garland_Pair(Mala[0], Mala[1]);
     for (int i = 0; i < 3; ++i) {
         Kund[i] = Add_Sprite(this, Format("MD_Kund_%d.png", i + 1), Design(kKundAt[i]), 1);
         Kund[i]->set_scale(kKundScale);
@@ -182,7 +182,7 @@ bool Mandap_Decoration::OnTouchBegan(Touch* touch, Event*) {
         case Tilak: Walk_Tilak_Hand(); break;
         case Garland:
             Held->Pick_Up("MD_Mala_1.png", p);
-            Garlands.Blink();
+            Garlands.Blink_Missing();
             break;
         case Bandhan:
             Held->Pick_Up("MD_Bandhan_Use.png", p);

@@ -1,0 +1,194 @@
+// Seeded random play inside levels 13 and 15: taps, drags and holds aimed at the tools, the
+// drop zones, the garlands and the panel, with stray releases and back keys. Whenever the
+// player ends up outside the level, it is started again, so every event lands in it.
+#include <cstdio>
+#include <functional>
+#include <random>
+
+#include "tests/stage/stage_fixture.h"
+
+namespace stage_test {
+namespace {
+
+using engine::director;
+
+class Monkey : public ::testing::TestWithParam<unsigned> {
+protected:
+    engine::Harness h;
+    std::mt19937 rng{GetParam()};
+    double input_off_since = -1, longest_off = 0;
+
+    float U(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
+    int I(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    Vec2 Panel_Button() { return {float(I(0, 3) == 0 ? 700 : 60 + 90 * I(0, 2)), 1000}; }
+
+    void Frame() {
+        h.tick();
+        if (!director().dispatcher().enabled()) {
+            if (input_off_since < 0) input_off_since = h.time();
+            longest_off = std::max(longest_off, h.time() - input_off_since);
+        } else {
+            input_off_since = -1;
+        }
+    }
+    // One random gesture: a back key, a stray release, a tap, a hold or a drag between aims.
+    void Gesture(const std::function<Vec2()>& aim) {
+        const int kind = I(0, 99);
+        if (kind < 1) {
+            h.back();
+        } else if (kind < 5) {
+            const Vec2 p = aim();
+            h.up(p.x, p.y);  // a release with no touch down
+        } else {
+            const Vec2 from = aim();
+            const Vec2 to = kind < 45 ? from : aim();
+            const int frames = kind < 45 ? I(1, 8) : I(2, 30);
+            h.down(from.x, from.y);
+            for (int f = 1; f <= frames; ++f) {
+                Frame();
+                const float t = float(f) / float(frames);
+                h.move(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+            }
+            h.up(to.x, to.y);
+        }
+        for (int f = I(1, 12); f > 0; --f) Frame();
+    }
+    void Check_Common() {
+        ASSERT_FALSE(director().ended()) << "the game ended itself";
+        ASSERT_LE(longest_off, 10.0) << "input stayed off in " << h.scene_name();
+        ASSERT_EQ(director().stack_depth(), 0u) << h.scene_name();
+    }
+    template <class Scene> void Restart() {
+        director().replace_scene(Scene::createScene());
+        for (int f = 0; f < 150; ++f) Frame();
+    }
+    void Start(int level) {
+        // Long runs keep no in-memory logs.
+        engine::trace().set_keep_in_memory(false);
+        engine::audio().set_keep_log(false);
+        progress::write_unlock_defaults();
+        Selected_Level = level;
+        First_Time = 1;
+    }
+};
+
+using StageMonkey = Monkey;
+
+TEST_P(StageMonkey, TwentyThousandEventsKeepTheStageSane) {
+    Start(13);
+    director().run_with_scene(Stage_Decoration::createScene());
+    h.advance(2.0);
+    int restarts = 0, seated = 0, completions = 0;
+    Stage_Decoration* last = nullptr;
+    bool counted_seat = false, counted_done = false;
+    auto aim = [this]() -> Vec2 {
+        auto* s = h.layer<Stage_Decoration>();
+        if (!s || I(0, 5) == 0) return {U(0, 768), U(-100, 1100)};
+        switch (I(0, 5)) {
+            case 0:
+            case 1: return kToolAt[I(0, 5)];
+            case 2: return kNextAt;
+            case 3: {
+                const engine::Rect z = s->Drop_Zone(I(0, 1));
+                return {z.mid_x() + U(-40, 40), z.mid_y() + U(-40, 40)};
+            }
+            case 4: return kGarlandAt[I(0, 1)];
+            default: return I(0, 2) == 0 ? Panel_Button() : kAway;
+        }
+    };
+    for (int event = 0; event < 20000; ++event) {
+        Gesture(aim);
+        ASSERT_NO_FATAL_FAILURE(Check_Common()) << "event " << event;
+        if (auto* s = h.layer<Stage_Decoration>()) {
+            if (s != last) last = s, counted_seat = counted_done = false;
+            for (int c = 0; c < Stage_Decoration::kStyles; ++c)
+                ASSERT_TRUE(s->Image_Counter[c] >= 0 && s->Image_Counter[c] <= Stage_Decoration::Designs(c));
+            int figures = 0, garlands = 0;
+            for (int i = 0; i < 2; ++i) {
+                ASSERT_TRUE(s->Figure[i]->tag() == -1 || s->Figure[i]->tag() == 1);
+                ASSERT_TRUE(s->Garland.Garland(i)->tag() == -1 || s->Garland.Garland(i)->tag() == 1);
+                figures += Drop_Target::Is_Placed(s->Figure[i]);
+                garlands += s->Garland.Is_Hung(i);
+                // A placed thing is on show and at rest once nothing drives it.
+                if (Drop_Target::Is_Placed(s->Figure[i]) && s->Figure[i]->running_action_count() == 0) {
+                    ASSERT_TRUE(s->Figure[i]->visible());
+                    ASSERT_FLOAT_EQ(s->Figure[i]->scale(), 1.0f);
+                }
+            }
+            const auto phase = s->Current_Phase();
+            ASSERT_EQ(phase >= Stage_Decoration::Garlands, figures == 2) << "event " << event;
+            ASSERT_EQ(phase == Stage_Decoration::Done, garlands == 2) << "event " << event;
+            ASSERT_EQ(s->Is_Level_Completed(), garlands == 2);
+            ASSERT_TRUE(s->Selected_Tool == 0 || (s->Selected_Tool >= 4 && s->Selected_Tool <= 6));
+            if (s->Next_Button->visible()) {
+                ASSERT_EQ(phase, Stage_Decoration::Styling);
+            }
+            if (figures == 2 && !counted_seat) counted_seat = true, ++seated;
+            if (garlands == 2 && !counted_done) counted_done = true, ++completions;
+        }
+        if (h.scene_name() != "Stage_Decoration" && !director().transition()) {
+            Selected_Level = 13;
+            Restart<Stage_Decoration>();
+            ++restarts;
+        }
+    }
+    EXPECT_GT(restarts, 10);
+    std::printf("stage monkey %u: %d restarts, %d seated, %d completed\n", GetParam(), restarts, seated, completions);
+    RecordProperty("restarts", restarts);
+    RecordProperty("completions", completions);
+}
+
+INSTANTIATE_TEST_SUITE_P(Level13, StageMonkey, ::testing::Values(7u, 2024u, 31337u));
+
+using PhotoMonkey = Monkey;
+
+TEST_P(PhotoMonkey, TwentyThousandEventsKeepThePhotoShootSane) {
+    Start(15);
+    director().run_with_scene(Photoshoot::createScene());
+    h.advance(2.0);
+    int restarts = 0, photos = 0, taken_for = 0;
+    auto aim = [this]() -> Vec2 {
+        auto* p = h.layer<Photoshoot>();
+        if (!p || I(0, 5) == 0) return {U(0, 768), U(-100, 1100)};
+        // The camera ends the play and every changer tap sets off five star bursts, so both
+        // are aimed at less often than the rest of the screen.
+        const int pick = I(0, 39);
+        if (pick < 10) return {650, 170};
+        if (pick < 12) return {650, 20};
+        if (pick < 14) return Panel_Button();
+        return {U(0, 768), U(-100, 1100)};
+    };
+    for (int event = 0; event < 20000; ++event) {
+        Gesture(aim);
+        ASSERT_NO_FATAL_FAILURE(Check_Common()) << "event " << event;
+        if (auto* p = h.layer<Photoshoot>()) {
+            ASSERT_TRUE(p->Backdrop_Counter >= 0 && p->Backdrop_Counter <= Photoshoot::kBackdrops);
+            const std::string bg = p->Backdrop->texture_name();
+            bool known = false;
+            for (int i = 0; i < Photoshoot::kBackdrops; ++i) known = known || Ends_With(bg, Format("PS_Bg_%d.jpg", i));
+            ASSERT_TRUE(known) << bg;
+            ASSERT_EQ(p->Photo != nullptr, p->Photo_Taken());
+            ASSERT_EQ(p->Is_Level_Completed(), p->Photo_Taken());
+            ASSERT_FALSE(Next_Shown(p->Panel));
+            taken_for = p->Photo_Taken() ? taken_for + 1 : 0;
+            if (taken_for == 1) ++photos;
+        }
+        // A taken photo ends the play; after a while the player starts again.
+        if ((h.scene_name() != "Photoshoot" && !director().transition()) || taken_for > 150) {
+            Selected_Level = 15;
+            Restart<Photoshoot>();
+            taken_for = 0;
+            ++restarts;
+        }
+    }
+    EXPECT_GT(restarts, 10);
+    EXPECT_GT(photos, 10);
+    std::printf("photo monkey %u: %d restarts, %d photos\n", GetParam(), restarts, photos);
+    RecordProperty("restarts", restarts);
+    RecordProperty("photos", photos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Level15, PhotoMonkey, ::testing::Values(7u, 2024u, 31337u));
+
+}  // namespace
+}  // namespace stage_test
