@@ -43,9 +43,7 @@ TEST_F(Removal, BeforeTheCountTheHaldiShowsOnlyAlongTheBrushedPath) {
     for (Vec2 p : {Vec2{250, 250}, Vec2{250, 450}, Vec2{250, 700}, Vec2{200, 150}})
         EXPECT_TRUE(Shows_Plain(p)) << p.x << "," << p.y;
     const Rect other = view()->Characters[1]->bounding_box();
-    EXPECT_EQ(Screen({other.mid_x(), other.mid_y() + 150}),
-              Image_At(view()->Characters[1], {other.mid_x(), other.mid_y() + 150}))
-        << "the second character is untouched";
+    EXPECT_TRUE(Shows_Plain({other.mid_x(), other.mid_y() + 150})) << "the second character is untouched";
 }
 
 TEST_F(Removal, ToolTwoIsRefusedUntilToolOneIsFinished) {
