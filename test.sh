@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
-saga_need_packages || exit 1
+# The cross compiler and qemu run the rendering loops' aarch64 test.
+saga_need_packages g++-aarch64-linux-gnu qemu-user libsimde-dev || exit 1
 export SDL_AUDIODRIVER=dummy
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j"$(nproc)"

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/kernel_sets.h"
 #include "engine/core/director.h"
 #include "engine/fx/particle_system.h"
 #include "engine/render/canvas.h"
@@ -41,7 +42,7 @@ void BM_MemcpyFrame(benchmark::State& state) {
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * kW * kH * 4);
 }
-BENCHMARK(BM_MemcpyFrame);
+BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_OpaqueSpriteFullScreen(benchmark::State& state) {
     Texture tex("opaque", gradient(255));
@@ -53,7 +54,7 @@ void BM_OpaqueSpriteFullScreen(benchmark::State& state) {
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * kW * kH * 4);
 }
-BENCHMARK(BM_OpaqueSpriteFullScreen);
+BENCHMARK(BM_OpaqueSpriteFullScreen)->Unit(benchmark::kMicrosecond);
 
 void BM_TranslucentSpriteFullScreen(benchmark::State& state) {
     Texture tex("translucent", gradient(128));
@@ -65,7 +66,7 @@ void BM_TranslucentSpriteFullScreen(benchmark::State& state) {
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * kW * kH * 4);
 }
-BENCHMARK(BM_TranslucentSpriteFullScreen);
+const bool translucent_sets = register_per_kernel_set("BM_TranslucentSpriteFullScreen", BM_TranslucentSpriteFullScreen, benchmark::kMicrosecond);
 
 #if SAGA_HAVE_PIXMAN
 void BM_PixmanOverFullScreen(benchmark::State& state) {
@@ -81,7 +82,7 @@ void BM_PixmanOverFullScreen(benchmark::State& state) {
     pixman_image_unref(d);
     state.SetBytesProcessed(std::int64_t(state.iterations()) * kW * kH * 4);
 }
-BENCHMARK(BM_PixmanOverFullScreen);
+BENCHMARK(BM_PixmanOverFullScreen)->Unit(benchmark::kMicrosecond);
 #endif
 
 void setup_engine() {
@@ -110,7 +111,7 @@ void BM_EraseStamps200(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_EraseStamps200)->Unit(benchmark::kMicrosecond);
+const bool stamp_sets = register_per_kernel_set("BM_EraseStamps200", BM_EraseStamps200, benchmark::kMicrosecond);
 
 // A busy game screen: the squashed layer over a full background, 39 sprites (some rotated,
 // scaled or faded), a window-sized face canvas and two particle bursts.

@@ -2,6 +2,7 @@
 // (the canvas erase along the finger and the point count) and the whole frame rendered.
 #include <benchmark/benchmark.h>
 
+#include "bench/kernel_sets.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/core/director.h"
 #include "engine/render/frame.h"
@@ -43,7 +44,7 @@ void BM_Spa_Frame_While_Brushing(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_Spa_Frame_While_Brushing)->Unit(benchmark::kMillisecond);
+const bool brushing_sets = register_per_kernel_set("BM_Spa_Frame_While_Brushing", BM_Spa_Frame_While_Brushing, benchmark::kMillisecond);
 
 }  // namespace
 
@@ -62,5 +63,25 @@ void BM_Spa_Frame_Idle(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Spa_Frame_Idle)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// One 60-point move of the spa's brush (60 stamps of the 1.6x erasing brush) across the face
+// canvas, the cost a finger adds to a frame.
+void BM_Spa_Brush_Move_60(benchmark::State& state) {
+    engine::Harness h;
+    engine::director().run_with_scene(Bridal_Spa_View::createScene());
+    h.advance(2.0);
+    auto* view = h.layer<Bridal_Spa_View>();
+    int step = 0;
+    for (auto _ : state) {
+        const float y = 300.0f + float(step % 40) * 10.0f;
+        view->Face.Erase_Line({230.0f, y}, {290.5f, y + 0.3f});
+        ++step;
+    }
+}
+BENCHMARK(BM_Spa_Brush_Move_60)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

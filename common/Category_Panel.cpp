@@ -132,7 +132,8 @@ void Category_Panel::Glide_To_Start() {
 }
 
 void Category_Panel::Open() {
-    if (!layout_.load_out_of_sight) Jump_To_End();
+    if (opened_ || layout_.first_open_from_end) Jump_To_End();
+    opened_ = true;
     if (hooks_.opening) hooks_.opening();
     if (!layout_.load_out_of_sight || !loaded_) Load_Items();
     State->set_tag(kOpen);
@@ -161,7 +162,6 @@ void Category_Panel::Slide_Out(bool come_back) {
                               State->set_tag(kClosed);
                               if (come_back) {
                                   Open();
-                                  if (layout_.load_out_of_sight) Jump_To_End();
                               } else if (hooks_.closed) {
                                   hooks_.closed();
                               }

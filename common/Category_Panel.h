@@ -62,10 +62,12 @@ struct Item_Panel_Layout {
     int close_tag = 0;
     engine::Vec2 close_at;
     float glide = 1.0f;  // the list's glide to its start once the panel is in
+    // Each opening shows the list from its far end and glides it back; false keeps the first
+    // opening at the start where the list was built.
+    bool first_open_from_end = true;
     Wardrobe_Counts counts = Wardrobe_Counts::every_tap;
-    // A swap loads the new items while the panel is out of sight, and the list jumps to its
-    // end then; the first opening loads them once, where the list stands. Otherwise every
-    // opening jumps to the end and loads the items at the tap.
+    // A swap loads the new items once the panel is out of sight, and the first opening loads
+    // them once; otherwise every opening loads them at the tap, while the old ones slide out.
     bool load_out_of_sight = false;
     // Its tag turns from -1 to 1 once the items have been loaded (optional).
     engine::Node* loaded_mark = nullptr;
@@ -147,6 +149,7 @@ private:
     Hooks hooks_;
     int current_ = 0;
     int selected_ = 0;
+    bool opened_ = false;
     bool loaded_ = false;
     Reward_Unlock unlock_;
 };

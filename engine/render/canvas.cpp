@@ -61,21 +61,48 @@ void Canvas::draw_node(Node* node) {
 
 void Canvas::stamp(Sprite* sprite, Vec2 position, BlendFunc blend) {
     if (!sprite) return;
+    note_redraw();
+    const float sx = sprite->scale_x(), sy = sprite->scale_y();
+    const Size size = sprite->content_size();
+    const Vec2 offset(sprite->anchor_point().x * size.width * sx, sprite->anchor_point().y * size.height * sy);
+    const Vec2 corner = position - offset;
+    // An unturned brush lands on whole pixels: a straight copy of its texels, many times
+    // cheaper than resampling and not visibly different for a brush. A scaled one is
+    // resampled once to its stamped size and then lands the same way.
+    if (sprite->rotation() == 0 && sx > 0 && sy > 0 && (sx != 1 || sy != 1) && sprite->children().empty() &&
+        sprite->texture() && std::isfinite(corner.x) && std::isfinite(corner.y)) {
+        if (!sprite->visible()) return;
+        const int w = std::max(1, int(std::lround(size.width * sx)));
+        const int h = std::max(1, int(std::lround(size.height * sy)));
+        const TexturePtr& tex = resampled(sprite->texture(), w, h);
+        const Affine at = Affine::translation(std::round(corner.x), std::round(corner.y));
+        renderer_->draw_textured_quad(*tex, at, tex->size(), sprite->color(), sprite->opacity(), blend,
+                                      sprite->flip_x(), sprite->flip_y());
+        return;
+    }
     const Vec2 old_pos = sprite->position();
     const BlendFunc old_blend = sprite->blend_func();
-    // An unturned, unscaled brush lands on whole pixels: a straight copy of its texels,
-    // many times cheaper than resampling and not visibly different for a brush.
-    if (sprite->rotation() == 0 && sprite->scale_x() == 1 && sprite->scale_y() == 1) {
-        const Vec2 offset(sprite->anchor_point().x * sprite->content_size().width,
-                          sprite->anchor_point().y * sprite->content_size().height);
-        const Vec2 corner = position - offset;
-        position = Vec2(std::round(corner.x), std::round(corner.y)) + offset;
-    }
+    if (sprite->rotation() == 0 && sx == 1 && sy == 1) position = Vec2(std::round(corner.x), std::round(corner.y)) + offset;
     sprite->set_position(position);
     sprite->set_blend_func(blend);
     sprite->visit(*renderer_, Affine::identity(), 255);
     sprite->set_position(old_pos);
     sprite->set_blend_func(old_blend);
+}
+
+const TexturePtr& Canvas::resampled(const TexturePtr& source, int width, int height) {
+    for (const Resampled& r : resampled_)
+        if (r.source.lock() == source && r.width == width && r.height == height) return r.texture;
+    // A handful of brushes at most; the oldest goes first.
+    constexpr std::size_t kKept = 4;
+    if (resampled_.size() >= kKept) resampled_.erase(resampled_.begin());
+    Framebuffer fb(width, height);
+    Renderer r(fb);
+    r.draw_textured_quad(*source, Affine::identity(), Size(float(width), float(height)), Color3B::white(), 255,
+                         BlendFunc::copy());
+    auto tex = std::make_shared<Texture>(source->name() + "@resampled", std::move(fb));
+    resampled_.push_back({source, width, height, std::move(tex)});
+    return resampled_.back().texture;
 }
 
 void Canvas::clear(Color4B colour) {

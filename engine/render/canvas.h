@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/node.h"
 #include "engine/render/blend.h"
@@ -48,6 +49,15 @@ public:
     void draw(Renderer& r, const Affine& world, std::uint8_t opacity) override;
 
 private:
+    // The brush's texture resampled once to the size it is stamped at.
+    const TexturePtr& resampled(const TexturePtr& source, int width, int height);
+    struct Resampled {
+        std::weak_ptr<Texture> source;
+        int width, height;
+        TexturePtr texture;
+    };
+    std::vector<Resampled> resampled_;
+
     TexturePtr texture_;
     std::unique_ptr<Renderer> renderer_;
     bool drawing_ = false;

@@ -1,13 +1,34 @@
 #include "engine/render/raster.h"
 
+#include "engine/render/raster_kernels.h"
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #define SAGA_SSE2 1
+#define SAGA_SSE2_NAME "sse2"
+#elif defined(SAGA_HAVE_SIMDE)
+// Elsewhere (ARM phones) the same SSE2 loops run through SIMDe, which maps them to NEON.
+#define SIMDE_ENABLE_NATIVE_ALIASES
+#include <simde/x86/sse2.h>
+#define SAGA_SSE2 1
+#define SAGA_SSE2_NAME "neon"
 #endif
 
 namespace engine::raster {
+
+#if defined(SAGA_HAVE_X86_WIDE)
+namespace avx2 {
+extern const Kernels kernels;
+}
+namespace avx512 {
+extern const Kernels kernels;
+}
+#endif
+
 namespace {
 
 enum class SrcOp { zero, one, alpha };
@@ -69,52 +90,175 @@ inline __m128i kernel4(__m128i s, __m128i d, __m128i modv) {
 }
 #endif
 
-template <SrcOp S, DstOp D, bool Mod>
-void span(std::uint32_t* dst, const std::uint32_t* src, int n, Modulation m) {
-    const std::uint8_t mod[4] = {m.r, m.g, m.b, m.a};
+template <SrcOp S, DstOp D, bool Mod, bool Vec>
+void span(std::uint32_t* dst, const std::uint32_t* src, int n, const std::uint8_t* mod) {
     int i = 0;
 #if SAGA_SSE2
-    const __m128i modv = _mm_setr_epi16(m.r, m.g, m.b, m.a, m.r, m.g, m.b, m.a);
-    const __m128i amask = _mm_set1_epi32(int(0xff000000u));
-    auto load = [](const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-    auto store = [](std::uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
-    const __m128i zero = _mm_setzero_si128();
-    // Eight pixels a step; whole blocks of nothing or of opaque source are common (sprite
-    // margins, solid art) and skip the arithmetic.
-    for (; i + 8 <= n; i += 8) {
-        const __m128i s0 = load(src + i), s1 = load(src + i + 4);
-        if constexpr (D != DstOp::zero) {
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(s0, s1), zero)) == 0xffff) continue;
-        }
-        if constexpr (!Mod && D == DstOp::inv_alpha) {
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_and_si128(s0, s1), amask), amask)) == 0xffff) {
-                store(dst + i, S == SrcOp::zero ? zero : s0);
-                store(dst + i + 4, S == SrcOp::zero ? zero : s1);
-                continue;
+    if constexpr (Vec) {
+        const __m128i modv = _mm_setr_epi16(mod[0], mod[1], mod[2], mod[3], mod[0], mod[1], mod[2], mod[3]);
+        const __m128i amask = _mm_set1_epi32(int(0xff000000u));
+        auto load = [](const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+        auto store = [](std::uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+        const __m128i zero = _mm_setzero_si128();
+        // Eight pixels a step; whole blocks of nothing or of opaque source are common (sprite
+        // margins, solid art) and skip the arithmetic.
+        for (; i + 8 <= n; i += 8) {
+            const __m128i s0 = load(src + i), s1 = load(src + i + 4);
+            if constexpr (D != DstOp::zero) {
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(s0, s1), zero)) == 0xffff) continue;
             }
+            if constexpr (!Mod && D == DstOp::inv_alpha) {
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_and_si128(s0, s1), amask), amask)) == 0xffff) {
+                    store(dst + i, S == SrcOp::zero ? zero : s0);
+                    store(dst + i + 4, S == SrcOp::zero ? zero : s1);
+                    continue;
+                }
+            }
+            store(dst + i, kernel4<S, D, Mod>(s0, load(dst + i), modv));
+            store(dst + i + 4, kernel4<S, D, Mod>(s1, load(dst + i + 4), modv));
         }
-        store(dst + i, kernel4<S, D, Mod>(s0, load(dst + i), modv));
-        store(dst + i + 4, kernel4<S, D, Mod>(s1, load(dst + i + 4), modv));
+        for (; i + 4 <= n; i += 4) store(dst + i, kernel4<S, D, Mod>(load(src + i), load(dst + i), modv));
     }
-    for (; i + 4 <= n; i += 4) store(dst + i, kernel4<S, D, Mod>(load(src + i), load(dst + i), modv));
 #endif
     for (; i < n; ++i) dst[i] = kernel1<S, D, Mod>(src[i], dst[i], mod);
 }
 
-template <SrcOp S, DstOp D>
-void span_mod(std::uint32_t* dst, const std::uint32_t* src, int n, Modulation m) {
-    if (m.identity()) span<S, D, false>(dst, src, n, m);
-    else span<S, D, true>(dst, src, n, m);
+template <SrcOp S, DstOp D, bool Vec>
+void span_mod(std::uint32_t* dst, const std::uint32_t* src, int n, const std::uint8_t* m) {
+    if ((m[0] & m[1] & m[2] & m[3]) == 255) span<S, D, false, Vec>(dst, src, n, m);
+    else span<S, D, true, Vec>(dst, src, n, m);
 }
 
-template <SrcOp S>
-bool span_dst(std::uint32_t* dst, const std::uint32_t* src, int n, Modulation m, BlendFactor d) {
+template <SrcOp S, bool Vec>
+void span_dst(std::uint32_t* dst, const std::uint32_t* src, int n, const std::uint8_t* m, int d) {
     switch (d) {
-        case BlendFactor::one_minus_src_alpha: span_mod<S, DstOp::inv_alpha>(dst, src, n, m); return true;
-        case BlendFactor::one: span_mod<S, DstOp::one>(dst, src, n, m); return true;
-        case BlendFactor::zero: span_mod<S, DstOp::zero>(dst, src, n, m); return true;
-        default: return false;
+        case kZero: span_mod<S, DstOp::zero, Vec>(dst, src, n, m); break;
+        case kOne: span_mod<S, DstOp::one, Vec>(dst, src, n, m); break;
+        default: span_mod<S, DstOp::inv_alpha, Vec>(dst, src, n, m); break;
     }
+}
+
+template <bool Vec>
+void blend_ops(std::uint32_t* dst, const std::uint32_t* src, int n, const std::uint8_t* m, int s, int d) {
+    switch (s) {
+        case kZero: span_dst<SrcOp::zero, Vec>(dst, src, n, m, d); break;
+        case kOne: span_dst<SrcOp::one, Vec>(dst, src, n, m, d); break;
+        default: span_dst<SrcOp::alpha, Vec>(dst, src, n, m, d); break;
+    }
+}
+
+inline std::uint32_t lerp_px(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+    std::uint32_t rb = (((a & 0xff00ff) * (256 - w) + (b & 0xff00ff) * w + 0x800080) >> 8) & 0xff00ff;
+    std::uint32_t ag = (((a >> 8) & 0xff00ff) * (256 - w) + ((b >> 8) & 0xff00ff) * w + 0x800080) & 0xff00ff00;
+    return rb | ag;
+}
+
+template <bool Vec>
+void unit_row_ops(std::uint32_t* out, int n, const std::uint32_t* a, const std::uint32_t* b, unsigned wx, unsigned wy) {
+    int i = 0;
+#if SAGA_SSE2
+    if constexpr (Vec) {
+        const __m128i z = _mm_setzero_si128();
+        const __m128i wr = _mm_set1_epi16(short(wx)), wl = _mm_set1_epi16(short(256 - wx));
+        const __m128i wd = _mm_set1_epi16(short(wy)), wu = _mm_set1_epi16(short(256 - wy));
+        const __m128i half = _mm_set1_epi16(128);
+        auto hlerp = [&](__m128i p, __m128i q, __m128i wp, __m128i wq) {
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(p, wp), _mm_mullo_epi16(q, wq)), half), 8);
+        };
+        auto load = [](const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+        auto store = [](std::uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+        auto is_zero = [z](__m128i v) { return _mm_movemask_epi8(_mm_cmpeq_epi32(v, z)) == 0xffff; };
+        if (wx == 0) {
+            // Whole-texel columns: only rows blend (a layer squashed vertically).
+            for (; i + 4 <= n; i += 4) {
+                const __m128i p = load(a + i), r = wy ? load(b + i) : z;
+                if (is_zero(_mm_or_si128(p, r))) {
+                    store(out + i, z);
+                    continue;
+                }
+                __m128i lo = _mm_unpacklo_epi8(p, z), hi = _mm_unpackhi_epi8(p, z);
+                if (wy) {
+                    lo = hlerp(lo, _mm_unpacklo_epi8(r, z), wu, wd);
+                    hi = hlerp(hi, _mm_unpackhi_epi8(r, z), wu, wd);
+                }
+                store(out + i, _mm_packus_epi16(lo, hi));
+            }
+        }
+        for (; i + 4 <= n; i += 4) {
+            const __m128i p = load(a + i), q = load(a + i + 1);
+            const __m128i r = wy ? load(b + i) : z, s = wy ? load(b + i + 1) : z;
+            if (is_zero(_mm_or_si128(_mm_or_si128(p, q), _mm_or_si128(r, s)))) {
+                store(out + i, z);
+                continue;
+            }
+            __m128i lo = hlerp(_mm_unpacklo_epi8(p, z), _mm_unpacklo_epi8(q, z), wl, wr);
+            __m128i hi = hlerp(_mm_unpackhi_epi8(p, z), _mm_unpackhi_epi8(q, z), wl, wr);
+            if (wy) {
+                __m128i lo2 = hlerp(_mm_unpacklo_epi8(r, z), _mm_unpacklo_epi8(s, z), wl, wr);
+                __m128i hi2 = hlerp(_mm_unpackhi_epi8(r, z), _mm_unpackhi_epi8(s, z), wl, wr);
+                lo = hlerp(lo, lo2, wu, wd);
+                hi = hlerp(hi, hi2, wu, wd);
+            }
+            store(out + i, _mm_packus_epi16(lo, hi));
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        const std::uint32_t top = lerp_px(a[i], a[i + 1], wx);
+        out[i] = wy ? lerp_px(top, lerp_px(b[i], b[i + 1], wx), wy) : top;
+    }
+}
+
+template <bool Vec>
+void vertical_ops(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, int m, unsigned wy) {
+    int x = 0;
+#if SAGA_SSE2
+    if constexpr (Vec) {
+        const __m128i z = _mm_setzero_si128();
+        const __m128i wd = _mm_set1_epi16(short(wy)), wu = _mm_set1_epi16(short(256 - wy));
+        const __m128i half = _mm_set1_epi16(128);
+        auto vlerp = [&](__m128i p, __m128i q) {
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(p, wu), _mm_mullo_epi16(q, wd)), half), 8);
+        };
+        for (; x + 4 <= m; x += 4) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+            const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+            const __m128i lo = vlerp(_mm_unpacklo_epi8(p, z), _mm_unpacklo_epi8(q, z));
+            const __m128i hi = vlerp(_mm_unpackhi_epi8(p, z), _mm_unpackhi_epi8(q, z));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+        }
+    }
+#endif
+    for (; x < m; ++x) out[x] = lerp_px(a[x], b[x], wy);
+}
+
+template <bool Vec>
+void gather_ops(std::uint32_t* out, int n, const std::uint32_t* col, const std::int32_t* left, const std::int32_t* right,
+                const std::uint8_t* weight) {
+    int i = 0;
+#if SAGA_SSE2
+    if constexpr (Vec) {
+        const __m128i z = _mm_setzero_si128(), half = _mm_set1_epi16(128), full = _mm_set1_epi16(256);
+        for (; i + 4 <= n; i += 4) {
+            const __m128i l = _mm_setr_epi32(int(col[left[i]]), int(col[left[i + 1]]), int(col[left[i + 2]]),
+                                             int(col[left[i + 3]]));
+            const __m128i r = _mm_setr_epi32(int(col[right[i]]), int(col[right[i + 1]]), int(col[right[i + 2]]),
+                                             int(col[right[i + 3]]));
+            const __m128i w4 = _mm_setr_epi32(weight[i], weight[i + 1], weight[i + 2], weight[i + 3]);
+            // Each pixel's weight in its four 16-bit channels.
+            const __m128i w16 = _mm_or_si128(w4, _mm_slli_epi32(w4, 16));
+            const __m128i wlo = _mm_shuffle_epi32(w16, 0x50), whi = _mm_shuffle_epi32(w16, 0xfa);
+            auto mix = [&](__m128i p, __m128i q, __m128i w) {
+                return _mm_srli_epi16(
+                    _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(p, _mm_sub_epi16(full, w)), _mm_mullo_epi16(q, w)), half), 8);
+            };
+            const __m128i lo = mix(_mm_unpacklo_epi8(l, z), _mm_unpacklo_epi8(r, z), wlo);
+            const __m128i hi = mix(_mm_unpackhi_epi8(l, z), _mm_unpackhi_epi8(r, z), whi);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+        }
+    }
+#endif
+    for (; i < n; ++i) out[i] = lerp_px(col[left[i]], col[right[i]], weight[i]);
 }
 
 // Any factor pair, one pixel at a time.
@@ -136,12 +280,6 @@ std::uint32_t factor(BlendFactor f, int ch, std::uint32_t s, std::uint32_t d) {
 
 std::uint32_t modulate(std::uint32_t s, Modulation m) {
     return pack_rgba(mul255(pixel_r(s), m.r), mul255(pixel_g(s), m.g), mul255(pixel_b(s), m.b), mul255(pixel_a(s), m.a));
-}
-
-inline std::uint32_t lerp_px(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
-    std::uint32_t rb = (((a & 0xff00ff) * (256 - w) + (b & 0xff00ff) * w + 0x800080) >> 8) & 0xff00ff;
-    std::uint32_t ag = (((a >> 8) & 0xff00ff) * (256 - w) + ((b >> 8) & 0xff00ff) * w + 0x800080) & 0xff00ff00;
-    return rb | ag;
 }
 
 }  // namespace
@@ -171,16 +309,31 @@ void copy_span(std::uint32_t* dst, const std::uint32_t* src, int n) {
     for (; i < n; ++i) dst[i] = src[i];
 }
 
+// The blend factors the kernel tables cover, as their source and destination terms.
+bool kernel_ops(BlendFunc f, int& src, int& dst) {
+    switch (f.src) {
+        case BlendFactor::zero: src = kZero; break;
+        case BlendFactor::one: src = kOne; break;
+        case BlendFactor::src_alpha: src = kAlpha; break;
+        default: return false;
+    }
+    switch (f.dst) {
+        case BlendFactor::zero: dst = kZero; break;
+        case BlendFactor::one: dst = kOne; break;
+        case BlendFactor::one_minus_src_alpha: dst = kInvAlpha; break;
+        default: return false;
+    }
+    return true;
+}
+
 void blend_span(std::uint32_t* dst, const std::uint32_t* src, int n, Modulation m, BlendFunc f) {
     if (n <= 0) return;
-    bool done = false;
-    switch (f.src) {
-        case BlendFactor::one: done = span_dst<SrcOp::one>(dst, src, n, m, f.dst); break;
-        case BlendFactor::src_alpha: done = span_dst<SrcOp::alpha>(dst, src, n, m, f.dst); break;
-        case BlendFactor::zero: done = span_dst<SrcOp::zero>(dst, src, n, m, f.dst); break;
-        default: break;
+    int so = 0, dop = 0;
+    if (kernel_ops(f, so, dop)) {
+        const std::uint8_t mod[4] = {m.r, m.g, m.b, m.a};
+        kernels().blend(dst, src, n, mod, so, dop);
+        return;
     }
-    if (done) return;
     const bool mod = !m.identity();
     for (int i = 0; i < n; ++i) dst[i] = blend_pixel(mod ? modulate(src[i], m) : src[i], dst[i], f);
 }
@@ -234,99 +387,127 @@ void fetch_unit_row(std::uint32_t* out, int n, const Framebuffer& img, int x0, i
         std::uint32_t top = lerp_px(a[xa], a[xb], wx);
         out[i] = wy ? lerp_px(top, lerp_px(b[xa], b[xb], wx), wy) : top;
     };
-    // Samples whose neighbours both lie inside the row take the fast loop.
-    int inner_begin = std::clamp(-x0, 0, n);
-    int inner_end = std::clamp(w - 1 - x0, inner_begin, n);
-    int i = 0;
-    for (; i < inner_begin; ++i) one(i);
-#if SAGA_SSE2
-    const __m128i z = _mm_setzero_si128();
-    const __m128i wr = _mm_set1_epi16(short(wx)), wl = _mm_set1_epi16(short(256 - wx));
-    const __m128i wd = _mm_set1_epi16(short(wy)), wu = _mm_set1_epi16(short(256 - wy));
-    const __m128i half = _mm_set1_epi16(128);
-    auto hlerp = [&](__m128i p, __m128i q, __m128i wp, __m128i wq) {
-        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(p, wp), _mm_mullo_epi16(q, wq)), half), 8);
-    };
-    auto load = [](const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-    auto store = [](std::uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
-    auto is_zero = [z](__m128i v) { return _mm_movemask_epi8(_mm_cmpeq_epi32(v, z)) == 0xffff; };
-    if (wx == 0) {
-        // Whole-texel columns: only rows blend (a layer squashed vertically).
-        for (; i + 4 <= inner_end; i += 4) {
-            const int x = x0 + i;
-            const __m128i p = load(a + x), r = load(b + x);
-            if (is_zero(_mm_or_si128(p, r))) {
-                store(out + i, z);
-                continue;
-            }
-            __m128i lo = _mm_unpacklo_epi8(p, z), hi = _mm_unpackhi_epi8(p, z);
-            if (wy) {
-                lo = hlerp(lo, _mm_unpacklo_epi8(r, z), wu, wd);
-                hi = hlerp(hi, _mm_unpackhi_epi8(r, z), wu, wd);
-            }
-            store(out + i, _mm_packus_epi16(lo, hi));
-        }
+    // Samples whose neighbours both lie inside the row take the kernel.
+    const int inner_begin = std::clamp(-x0, 0, n);
+    const int inner_end = std::clamp(w - 1 - x0, inner_begin, n);
+    for (int i = 0; i < inner_begin; ++i) one(i);
+    if (inner_end > inner_begin)
+        kernels().unit_row(out + inner_begin, inner_end - inner_begin, a + x0 + inner_begin, b + x0 + inner_begin, wx, wy);
+    for (int i = inner_end; i < n; ++i) one(i);
+}
+
+void ScaledRowPlan::prepare(int n, int image_width, std::int32_t s, std::int32_t ds) {
+    if (n == n_ && image_width == width_ && s == s_ && ds == ds_) return;
+    n_ = n;
+    width_ = image_width;
+    s_ = s;
+    ds_ = ds;
+    const int w = image_width;
+    const std::int64_t s_last = std::int64_t(s) + std::int64_t(ds) * (n - 1);
+    first = std::clamp(int(std::min<std::int64_t>(s, s_last) >> 16), 0, w - 1);
+    const int last = std::clamp(int((std::max<std::int64_t>(s, s_last) >> 16) + 1), 0, w - 1);
+    columns = last - first + 1;
+    left.resize(std::size_t(n));
+    right.resize(std::size_t(n));
+    weight.resize(std::size_t(n));
+    for (int i = 0; i < n; ++i, s += ds) {
+        const int xi = s >> 16;
+        left[std::size_t(i)] = std::clamp(xi, 0, w - 1) - first;
+        right[std::size_t(i)] = std::clamp(xi + 1, 0, w - 1) - first;
+        weight[std::size_t(i)] = std::uint8_t((std::uint32_t(s) >> 8) & 0xff);
     }
-    for (; i + 4 <= inner_end; i += 4) {
-        const int x = x0 + i;
-        const __m128i p = load(a + x), q = load(a + x + 1);
-        const __m128i r = wy ? load(b + x) : z, s = wy ? load(b + x + 1) : z;
-        if (is_zero(_mm_or_si128(_mm_or_si128(p, q), _mm_or_si128(r, s)))) {
-            store(out + i, z);
-            continue;
-        }
-        __m128i lo = hlerp(_mm_unpacklo_epi8(p, z), _mm_unpacklo_epi8(q, z), wl, wr);
-        __m128i hi = hlerp(_mm_unpackhi_epi8(p, z), _mm_unpackhi_epi8(q, z), wl, wr);
-        if (wy) {
-            __m128i lo2 = hlerp(_mm_unpacklo_epi8(r, z), _mm_unpacklo_epi8(s, z), wl, wr);
-            __m128i hi2 = hlerp(_mm_unpackhi_epi8(r, z), _mm_unpackhi_epi8(s, z), wl, wr);
-            lo = hlerp(lo, lo2, wu, wd);
-            hi = hlerp(hi, hi2, wu, wd);
-        }
-        store(out + i, _mm_packus_epi16(lo, hi));
+}
+
+void fetch_scaled_row(std::uint32_t* out, int n, const Framebuffer& img, int y0, unsigned wy, const ScaledRowPlan& plan,
+                      std::vector<std::uint32_t>& columns) {
+    if (n <= 0) return;
+    const int h = img.height();
+    const std::uint32_t* a = img.row(std::clamp(y0, 0, h - 1)) + plan.first;
+    const std::uint32_t* col = a;
+    if (wy) {
+        const std::uint32_t* b = img.row(std::clamp(y0 + 1, 0, h - 1)) + plan.first;
+        if (columns.size() < std::size_t(plan.columns)) columns.resize(std::size_t(plan.columns));
+        kernels().vertical(columns.data(), a, b, plan.columns, wy);
+        col = columns.data();
     }
-#endif
-    for (; i < n; ++i) one(i);
+    kernels().gather(out, n, col, plan.left.data(), plan.right.data(), plan.weight.data());
 }
 
 void fetch_scaled_row(std::uint32_t* out, int n, const Framebuffer& img, std::int32_t s, std::int32_t ds, int y0,
                       unsigned wy, std::vector<std::uint32_t>& columns) {
     if (n <= 0) return;
-    const int w = img.width(), h = img.height();
-    const std::uint32_t* a = img.row(std::clamp(y0, 0, h - 1));
-    const std::uint32_t* b = img.row(std::clamp(y0 + 1, 0, h - 1));
-    const std::int64_t s_last = std::int64_t(s) + std::int64_t(ds) * (n - 1);
-    const int xa = std::clamp(int(std::min<std::int64_t>(s, s_last) >> 16), 0, w - 1);
-    const int xb = std::clamp(int((std::max<std::int64_t>(s, s_last) >> 16) + 1), 0, w - 1);
-    const std::uint32_t* col = a + xa;
-    if (wy) {
-        const int m = xb - xa + 1;
-        if (columns.size() < std::size_t(m)) columns.resize(std::size_t(m));
-        int x = 0;
+    ScaledRowPlan plan;
+    plan.prepare(n, img.width(), s, ds);
+    fetch_scaled_row(out, n, img, y0, wy, plan, columns);
+}
+
+// ---- the kernel tables ------------------------------------------------------------------------
+
+const Kernels scalar_kernels = {"scalar", blend_ops<false>, unit_row_ops<false>, vertical_ops<false>, gather_ops<false>};
 #if SAGA_SSE2
-        const __m128i z = _mm_setzero_si128();
-        const __m128i wd = _mm_set1_epi16(short(wy)), wu = _mm_set1_epi16(short(256 - wy));
-        const __m128i half = _mm_set1_epi16(128);
-        auto vlerp = [&](__m128i p, __m128i q) {
-            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(p, wu), _mm_mullo_epi16(q, wd)), half), 8);
-        };
-        for (; x + 4 <= m; x += 4) {
-            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + xa + x));
-            const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + xa + x));
-            const __m128i lo = vlerp(_mm_unpacklo_epi8(p, z), _mm_unpacklo_epi8(q, z));
-            const __m128i hi = vlerp(_mm_unpackhi_epi8(p, z), _mm_unpackhi_epi8(q, z));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(columns.data() + x), _mm_packus_epi16(lo, hi));
-        }
+const Kernels sse2_kernels = {SAGA_SSE2_NAME, blend_ops<true>, unit_row_ops<true>, vertical_ops<true>, gather_ops<true>};
 #endif
-        for (; x < m; ++x) columns[std::size_t(x)] = lerp_px(a[xa + x], b[xa + x], wy);
-        col = columns.data();
-    }
-    for (int i = 0; i < n; ++i, s += ds) {
-        const int xi = s >> 16;
-        const std::uint32_t fx = (std::uint32_t(s) >> 8) & 0xff;
-        const int x0 = std::clamp(xi, 0, w - 1) - xa, x1 = std::clamp(xi + 1, 0, w - 1) - xa;
-        out[i] = fx ? lerp_px(col[x0], col[x1], fx) : col[x0];
-    }
+
+namespace {
+
+bool cpu_runs(const Kernels* k) {
+#if defined(SAGA_HAVE_X86_WIDE)
+    if (k == &avx2::kernels) return __builtin_cpu_supports("avx2");
+    if (k == &avx512::kernels) return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+#endif
+    (void)k;
+    return true;
+}
+
+// Widest first: the first one the CPU runs is the default.
+std::vector<const Kernels*> all_kernels() {
+    std::vector<const Kernels*> v;
+#if defined(SAGA_HAVE_X86_WIDE)
+    v.push_back(&avx512::kernels);
+    v.push_back(&avx2::kernels);
+#endif
+#if SAGA_SSE2
+    v.push_back(&sse2_kernels);
+#endif
+    v.push_back(&scalar_kernels);
+    return v;
+}
+
+const Kernels* named(const std::string& name) {
+    for (const Kernels* k : all_kernels())
+        if (name == k->name && cpu_runs(k)) return k;
+    return nullptr;
+}
+
+const Kernels*& active() {
+    static const Kernels* chosen = [] {
+        if (const char* want = std::getenv("SAGA_SIMD"); want && *want) {
+            if (const Kernels* k = named(want)) return k;
+            std::fprintf(stderr, "SAGA_SIMD=%s cannot run here; choosing by the CPU\n", want);
+        }
+        for (const Kernels* k : all_kernels())
+            if (cpu_runs(k)) return k;
+        return &scalar_kernels;
+    }();
+    return chosen;
+}
+
+}  // namespace
+
+const Kernels& kernels() { return *active(); }
+
+std::vector<const Kernels*> available_kernels() {
+    std::vector<const Kernels*> v{&scalar_kernels};
+    for (const Kernels* k : all_kernels())
+        if (k != &scalar_kernels && cpu_runs(k)) v.push_back(k);
+    return v;
+}
+
+bool use_kernels(const std::string& name) {
+    const Kernels* k = named(name);
+    if (!k) return false;
+    active() = k;
+    return true;
 }
 
 }  // namespace engine::raster

@@ -49,4 +49,22 @@ void fetch_unit_row(std::uint32_t* out, int n, const Framebuffer& img, int x0, i
 void fetch_scaled_row(std::uint32_t* out, int n, const Framebuffer& img, std::int32_t s, std::int32_t ds, int y0,
                       unsigned wy, std::vector<std::uint32_t>& columns);
 
+// Where each of n samples along a row falls (texel columns and weights), worked out once for
+// every row of a quad that starts at the same s with the same step.
+class ScaledRowPlan {
+public:
+    // Recomputes only when something differs from the last call.
+    void prepare(int n, int image_width, std::int32_t s, std::int32_t ds);
+    int first = 0;    // leftmost texel column read
+    int columns = 0;  // columns read, from `first`
+    std::vector<std::int32_t> left, right;  // per sample, relative to `first`
+    std::vector<std::uint8_t> weight;       // of the right column
+
+private:
+    int n_ = -1, width_ = 0;
+    std::int32_t s_ = 0, ds_ = 0;
+};
+void fetch_scaled_row(std::uint32_t* out, int n, const Framebuffer& img, int y0, unsigned wy, const ScaledRowPlan& plan,
+                      std::vector<std::uint32_t>& columns);
+
 }  // namespace engine::raster

@@ -161,8 +161,9 @@ void Renderer::draw(const Quad& q) {
             int y0;
             unsigned wy;
             split(t, y0, wy);
-            raster::fetch_scaled_row(line_.data(), n, *q.image, std::int32_t(std::lround(s * 65536.0f)),
-                                     std::int32_t(std::lround(M.a * 65536.0f)), y0, wy, columns_);
+            scaled_plan_.prepare(n, q.image->width(), std::int32_t(std::lround(s * 65536.0f)),
+                                 std::int32_t(std::lround(M.a * 65536.0f)));
+            raster::fetch_scaled_row(line_.data(), n, *q.image, y0, wy, scaled_plan_, columns_);
             src = line_.data();
         } else {
             raster::fetch_bilinear(line_.data(), n, *q.image, std::int32_t(std::lround(s * 65536.0f)),

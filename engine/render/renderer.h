@@ -12,6 +12,7 @@
 #include "engine/core/math.h"
 #include "engine/render/blend.h"
 #include "engine/render/framebuffer.h"
+#include "engine/render/raster.h"
 
 namespace engine {
 
@@ -77,6 +78,7 @@ private:
     std::vector<Target> targets_;
     std::vector<std::uint32_t> line_;
     std::vector<std::uint32_t> columns_;  // scratch of the scaled-row fetch
+    raster::ScaledRowPlan scaled_plan_;   // the scaled-row fetch's columns, kept across a quad's rows
     std::vector<std::uint8_t> cover_;
     std::uint64_t quads_ = 0, pixels_ = 0;
 };

@@ -120,6 +120,7 @@ void Dressup::Build_Content() {
                  .first_prefix = "DV_Carpet_Thumb_",
                  .lock_marks = true,
                  .glide = kStripGlide,
+                 .first_open_from_end = false,
                  .counts = Wardrobe_Counts::put_on,
                  .load_out_of_sight = true,
                  .loaded_mark = Background},

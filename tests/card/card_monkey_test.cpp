@@ -34,7 +34,7 @@ protected:
         switch (I(0, 9)) {
             case 0: return {U(0, 768), U(0, 1024)};
             case 1: return Panel_Button();
-            case 2: return {U(250, 690), U(170, 840)};  // the card
+            case 2: case 3: case 4: return {U(250, 690), U(170, 840)};  // the card
             default: {
                 const Vec2 t = kThumbAt[I(0, 3)];
                 return {t.x + U(-50, 50), t.y + U(-60, 60)};

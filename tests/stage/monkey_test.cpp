@@ -120,6 +120,16 @@ TEST_P(StageMonkey, TwentyThousandEventsKeepTheStageSane) {
             ASSERT_EQ(phase == Stage_Decoration::Done, garlands == 2) << "event " << event;
             ASSERT_EQ(s->Is_Level_Completed(), garlands == 2);
             ASSERT_TRUE(s->Selected_Tool == 0 || (s->Selected_Tool >= 4 && s->Selected_Tool <= 6));
+            // Nothing is left on the finger once it is gone: the held sprite is hidden or parked.
+            if (!s->Dragging && !s->Held->Busy()) {
+                ASSERT_TRUE(!s->Held->visible() || s->Held->position().x > 1e7f) << "event " << event;
+            }
+            // A figure tool hides only while carried or once its figure is seated.
+            for (int k = 4; k <= 5 && phase == Stage_Decoration::Seating && !s->Dragging; ++k) {
+                if (s->Tool[k - 1]->running_action_count() == 0 && !Drop_Target::Is_Placed(s->Figure[k - 4])) {
+                    ASSERT_TRUE(s->Tool[k - 1]->visible()) << "tool " << k << ", event " << event;
+                }
+            }
             if (s->Next_Button->visible()) {
                 ASSERT_EQ(phase, Stage_Decoration::Styling);
             }

@@ -294,6 +294,24 @@ TEST_P(StageGarlands, BothGarlandsInEitherOrderCompleteTheLevelOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Level13, StageGarlands, ::testing::Values(0, 1));
 
+// A garland is carried again while the one just hung is still rising: letting go stops the
+// blinking, and the hung garland must still end on its place, not 50 units short of it.
+TEST_F(StageSeating, AGarlandStoppedMidRiseStillEndsInPlace) {
+    To_Garlands();
+    Carry(6, kGarlandAt[0]);
+    Lift(kGarlandAt[0]);
+    auto* hung = stage()->Garland.Garland(0);
+    ASSERT_GT(hung->running_action_count(), 0u) << "rising";
+    Carry(6, kAway);
+    ASSERT_TRUE(stage()->Dragging);
+    Lift(kAway);
+    EXPECT_EQ(hung->running_action_count(), 0u);
+    EXPECT_TRUE(hung->visible());
+    EXPECT_FLOAT_EQ(hung->position().x, kGarlandAt[0].x);
+    EXPECT_FLOAT_EQ(hung->position().y, kGarlandAt[0].y);
+    EXPECT_FALSE(stage()->Garland.Garland(1)->visible());
+}
+
 TEST_F(StageSeating, EveryTouchEndLogsAMalaLineWithItsCounter) {
     Tap_Tool(1);
     Carry(4, kAway);  // tool 4 is not in yet: a touch and nothing more

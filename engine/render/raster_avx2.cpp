@@ -1,0 +1,51 @@
+// The pixel loops on 256-bit AVX2 registers; chosen at run time when the CPU has AVX2.
+#include <immintrin.h>
+
+#include <cstdint>
+
+namespace engine::raster::avx2 {
+namespace {
+struct V {
+    using reg = __m256i;
+    static constexpr int pixels = 8;
+    static reg load(const std::uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+    static void store(std::uint32_t* p, reg v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+    static reg zero() { return _mm256_setzero_si256(); }
+    static reg set16(short x) { return _mm256_set1_epi16(x); }
+    static reg set32(int x) { return _mm256_set1_epi32(x); }
+    static reg modulation(const std::uint8_t* m) {
+        return _mm256_set1_epi64x((long long)m[0] | (long long)m[1] << 16 | (long long)m[2] << 32 | (long long)m[3] << 48);
+    }
+    static reg unpacklo8(reg a, reg b) { return _mm256_unpacklo_epi8(a, b); }
+    static reg unpackhi8(reg a, reg b) { return _mm256_unpackhi_epi8(a, b); }
+    static reg unpacklo32(reg a, reg b) { return _mm256_unpacklo_epi32(a, b); }
+    static reg unpackhi32(reg a, reg b) { return _mm256_unpackhi_epi32(a, b); }
+    static reg packus16(reg a, reg b) { return _mm256_packus_epi16(a, b); }
+    static reg mullo16(reg a, reg b) { return _mm256_mullo_epi16(a, b); }
+    static reg mulhi_u16(reg a, reg b) { return _mm256_mulhi_epu16(a, b); }
+    static reg add16(reg a, reg b) { return _mm256_add_epi16(a, b); }
+    static reg sub16(reg a, reg b) { return _mm256_sub_epi16(a, b); }
+    static reg adds_u16(reg a, reg b) { return _mm256_adds_epu16(a, b); }
+    static reg adds_u8(reg a, reg b) { return _mm256_adds_epu8(a, b); }
+    static reg and_(reg a, reg b) { return _mm256_and_si256(a, b); }
+    static reg or_(reg a, reg b) { return _mm256_or_si256(a, b); }
+    template <int N> static reg srli16(reg a) { return _mm256_srli_epi16(a, N); }
+    template <int N> static reg slli16(reg a) { return _mm256_slli_epi16(a, N); }
+    template <int N> static reg srli32(reg a) { return _mm256_srli_epi32(a, N); }
+    template <int N> static reg slli32(reg a) { return _mm256_slli_epi32(a, N); }
+    static reg alpha_bcast(reg x) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xff), 0xff); }
+    static bool is_zero(reg v) { return _mm256_testz_si256(v, v) != 0; }
+    static bool all_eq32(reg a, reg b) { return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1; }
+    static reg gather32(const std::uint32_t* base, const std::int32_t* idx) {
+        return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), load(reinterpret_cast<const std::uint32_t*>(idx)), 4);
+    }
+    static reg widen_bytes(const std::uint8_t* p) {
+        return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+    }
+};
+}  // namespace
+}  // namespace engine::raster::avx2
+
+#define SAGA_WIDE_NS avx2
+#define SAGA_WIDE_NAME "avx2"
+#include "engine/render/raster_wide.inc"

@@ -1,0 +1,51 @@
+// The pixel loops on 512-bit AVX-512 (F and BW) registers; chosen at run time when the CPU has them.
+#include <immintrin.h>
+
+#include <cstdint>
+
+namespace engine::raster::avx512 {
+namespace {
+struct V {
+    using reg = __m512i;
+    static constexpr int pixels = 16;
+    static reg load(const std::uint32_t* p) { return _mm512_loadu_si512(p); }
+    static void store(std::uint32_t* p, reg v) { _mm512_storeu_si512(p, v); }
+    static reg zero() { return _mm512_setzero_si512(); }
+    static reg set16(short x) { return _mm512_set1_epi16(x); }
+    static reg set32(int x) { return _mm512_set1_epi32(x); }
+    static reg modulation(const std::uint8_t* m) {
+        return _mm512_set1_epi64((long long)m[0] | (long long)m[1] << 16 | (long long)m[2] << 32 | (long long)m[3] << 48);
+    }
+    static reg unpacklo8(reg a, reg b) { return _mm512_unpacklo_epi8(a, b); }
+    static reg unpackhi8(reg a, reg b) { return _mm512_unpackhi_epi8(a, b); }
+    static reg unpacklo32(reg a, reg b) { return _mm512_unpacklo_epi32(a, b); }
+    static reg unpackhi32(reg a, reg b) { return _mm512_unpackhi_epi32(a, b); }
+    static reg packus16(reg a, reg b) { return _mm512_packus_epi16(a, b); }
+    static reg mullo16(reg a, reg b) { return _mm512_mullo_epi16(a, b); }
+    static reg mulhi_u16(reg a, reg b) { return _mm512_mulhi_epu16(a, b); }
+    static reg add16(reg a, reg b) { return _mm512_add_epi16(a, b); }
+    static reg sub16(reg a, reg b) { return _mm512_sub_epi16(a, b); }
+    static reg adds_u16(reg a, reg b) { return _mm512_adds_epu16(a, b); }
+    static reg adds_u8(reg a, reg b) { return _mm512_adds_epu8(a, b); }
+    static reg and_(reg a, reg b) { return _mm512_and_si512(a, b); }
+    static reg or_(reg a, reg b) { return _mm512_or_si512(a, b); }
+    template <int N> static reg srli16(reg a) { return _mm512_srli_epi16(a, N); }
+    template <int N> static reg slli16(reg a) { return _mm512_slli_epi16(a, N); }
+    template <int N> static reg srli32(reg a) { return _mm512_srli_epi32(a, N); }
+    template <int N> static reg slli32(reg a) { return _mm512_slli_epi32(a, N); }
+    static reg alpha_bcast(reg x) { return _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(x, 0xff), 0xff); }
+    static bool is_zero(reg v) { return _mm512_test_epi32_mask(v, v) == 0; }
+    static bool all_eq32(reg a, reg b) { return _mm512_cmpeq_epi32_mask(a, b) == 0xffff; }
+    static reg gather32(const std::uint32_t* base, const std::int32_t* idx) {
+        return _mm512_i32gather_epi32(_mm512_loadu_si512(idx), base, 4);
+    }
+    static reg widen_bytes(const std::uint8_t* p) {
+        return _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    }
+};
+}  // namespace
+}  // namespace engine::raster::avx512
+
+#define SAGA_WIDE_NS avx512
+#define SAGA_WIDE_NAME "avx512"
+#include "engine/render/raster_wide.inc"
