@@ -11,6 +11,7 @@
 #include "scenes/dressup/Gajra_View.h"
 #include "scenes/dressup/Makeup_View.h"
 #include "scenes/haldi/Haldi_Making_View.h"
+#include "scenes/rituals/Mandap_Decoration.h"
 #include "scenes/rituals/Photoshoot.h"
 #include "scenes/rituals/Stage_Decoration.h"
 #include "scenes/spa/Bridal_Spa_View.h"
@@ -45,7 +46,7 @@ constexpr Route kLevels[] = {
     {&Gajra_View::createScene, fwd, "Gajra_View", "Level 11: Gajra"},
     {&Ganpati_Sthapan::createScene, fwd, "Ganpati_Sthapan", "Level 12: Ganpati Sthapana"},
     {&Stage_Decoration::createScene, fwd, "Stage_Decoration", "Level 13: Stage Decoration"},
-    {&interim<14>, fwd, "Mandap_Decoration", "Level 14: Mandap Decoration"},
+    {&Mandap_Decoration::createScene, fwd, "Mandap_Decoration", "Level 14: Mandap Decoration"},
     {&Photoshoot::createScene, fwd, "Photoshoot", "Level 15: Photoshoot"},
 };
 static_assert(std::size(kLevels) == kLastRoutedLevel - kFirstRoutedLevel + 1);

@@ -64,5 +64,41 @@ TEST_F(Removal, NextLeadsToLevelFourThroughTheLoadingScreenWithAnAdvertisement) 
     EXPECT_EQ(h.scene_name(), "Bridal_Spa_View");
 }
 
+// Home, level selection and replay from each scene of the level: where they lead and how.
+struct Button_Case {
+    bool removal;
+    Vec2 button;
+    const char* scene;
+    const char* transition;
+};
+class PanelButtons : public Level3, public ::testing::WithParamInterface<Button_Case> {};
+
+TEST_P(PanelButtons, LeadWhereThePanelSays) {
+    const Button_Case c = GetParam();
+    if (c.removal)
+        Start(Haldi_Remove_View::createScene(), 1.6);
+    else
+        Start(Haldi_Making_View::createScene(), 2.1);
+    h.tap(c.button.x, c.button.y);
+    h.advance(0.3);
+    EXPECT_FALSE(director().dispatcher().enabled()) << "input off while leaving";
+    h.advance(1.0);
+    EXPECT_TRUE(Ends_With(h.scene_name(), c.scene)) << h.scene_name();
+    const auto scenes = engine::trace().of_type("scene");
+    ASSERT_FALSE(scenes.empty());
+    EXPECT_EQ(scenes.back().get("transition"), c.transition);
+    EXPECT_EQ(scenes.back().get("duration"), "0.7");
+    EXPECT_EQ(Played("Tap_Sound.mp3"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Level3, PanelButtons,
+    ::testing::Values(Button_Case{false, kPanelHome, "MainScreen", "page_forward"},
+                      Button_Case{false, kPanelLevel, "Level_Screen", "page_forward"},
+                      Button_Case{false, kPanelReplay, "Haldi_Making_View", "page_forward"},
+                      Button_Case{true, kPanelHome, "MainScreen", "page_forward"},
+                      Button_Case{true, kPanelLevel, "Level_Screen", "page_forward"},
+                      Button_Case{true, kPanelReplay, "Haldi_Making_View", "page_forward"}));
+
 }  // namespace
 }  // namespace haldi_test
