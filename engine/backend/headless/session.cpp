@@ -228,11 +228,7 @@ void Session::run_script_step() {
     player_.step([this](const std::string& path) { take_screenshot(path); });
 }
 
-const ScriptPlayer::Finger* Session::finger() const {
-    if (autoplay_) return &autoplay_->finger();
-    if (!script_.empty()) return &player_.finger();
-    return nullptr;
-}
+const ScriptPlayer::Finger* Session::finger() const { return autoplay_ ? &autoplay_->finger() : nullptr; }
 
 namespace {
 bool shown(const Node* n) {

@@ -54,7 +54,7 @@ public:
     long monkey_events_sent() const { return monkey_sent_; }
     int launches() const { return launches_; }
     const RunOptions& options() const { return opts_; }
-    // The finger of the script or the autoplay, for the window to show; nullptr without one.
+    // The autoplay's finger, for the window to show; nullptr without the autoplay.
     const ScriptPlayer::Finger* finger() const;
     const Autoplay* autoplay() const { return autoplay_.get(); }
 
