@@ -237,6 +237,7 @@
         try { saga.canvas.setPointerCapture(e.pointerId); } catch (err) { /* not capturable */ }
       }
       const [x, y] = toView(e);
+      saga.lastPointer = [phase, x, y];
       Module._saga_pointer(phase, e.pointerId, x, y);
     };
   }
@@ -291,7 +292,8 @@
     pendingInput() { return Module._saga_pending_input(); },
     audio() { return audio.state(); },
     page() {
-      return { firstFrameMs: saga.firstFrameMs, presents: saga.presents, storeSaves: saga.storeSaves, started: saga.started };
+      return { firstFrameMs: saga.firstFrameMs, presents: saga.presents, storeSaves: saga.storeSaves,
+               started: saga.started, lastPointer: saga.lastPointer || null };
     },
   };
 })();

@@ -63,6 +63,14 @@ struct WebRun {
         last_ms = emscripten_get_now();
     }
 
+    // Draws and shows the frame when the picture may have changed.
+    void present() {
+        if (!frame.needs_render()) return;
+        const std::uint32_t* px = frame.render();
+        js_present(px, frame.width(), frame.height());
+        ++presented;
+    }
+
     // One frame of the game; then the picture when it changed, and the store when it was written.
     void step(double dt) {
         if (ended) return;
@@ -70,11 +78,7 @@ struct WebRun {
         input.deliver(director().dispatcher());
         session->frame(float(dt));
         ++ticked;
-        if (frame.needs_render()) {
-            const std::uint32_t* px = frame.render();
-            js_present(px, frame.width(), frame.height());
-            ++presented;
-        }
+        present();
         saved.sync();
         ticking_ms += emscripten_get_now() - t0;
         if (session->done()) {
@@ -131,8 +135,9 @@ int run_main(int argc, char** argv, Session::AppFactory factory) {
         g_run->hidden = true;
         g_run->go_background();
     }
-    // The first picture goes up at once, before the first animation frame.
-    g_run->step(0);
+    // The launched scene goes up at once, before the first animation frame; it is not a tick,
+    // so frame N of the game is frame N of a headless run.
+    g_run->present();
     emscripten_set_main_loop(loop, 0, 1);
     return 0;
 }
