@@ -7,8 +7,12 @@
 #include "scenes/courtship/Dating_View.h"
 #include "scenes/courtship/Ganpati_Sthapan.h"
 #include "scenes/dressup/Bride_Dressup_View.h"
+#include "scenes/dressup/Dressup.h"
+#include "scenes/dressup/Gajra_View.h"
 #include "scenes/dressup/Makeup_View.h"
 #include "scenes/haldi/Haldi_Making_View.h"
+#include "scenes/mehndi/Hand_Mahendi_View.h"
+#include "scenes/mehndi/Leg_Mahendi_View.h"
 #include "scenes/rituals/Mandap_Decoration.h"
 #include "scenes/rituals/Photoshoot.h"
 #include "scenes/rituals/Stage_Decoration.h"
@@ -36,12 +40,12 @@ constexpr Route kLevels[] = {
     {&Haldi_Making_View::createScene, fwd, "Haldi_Making_View", "Level 3: Haldi Making"},
     {&Bridal_Spa_View::createScene, bwd, "Bridal_Spa_View", "Level 4: Bridal Spa"},
     {&Groom_Spa_View::createScene, bwd, "Groom_Spa_View", "Level 5: Groom Spa"},
-    {&interim<6>, bwd, "Hand_Mahendi_View", "Level 6: Hand Mehndi"},
-    {&interim<7>, bwd, "Leg_Mahendi_View", "Level 7: Leg Mehndi"},
+    {&Hand_Mahendi_View::createScene, bwd, "Hand_Mahendi_View", "Level 6: Hand Mehndi"},
+    {&Leg_Mahendi_View::createScene, bwd, "Leg_Mahendi_View", "Level 7: Leg Mehndi"},
     {&Makeup_View::createScene, fwd, "Makeup_View", "Level 8: Makeup"},
     {&Bride_Dressup_View::createScene, fwd, "Bride_Dressup_View", "Level 9: Bride Dress-up"},
-    {&interim<10>, fwd, "Dressup", "Level 10: Groom Dress-up"},
-    {&interim<11>, fwd, "Gajra_View", "Level 11: Gajra"},
+    {&Dressup::createScene, fwd, "Dressup", "Level 10: Groom Dress-up"},
+    {&Gajra_View::createScene, fwd, "Gajra_View", "Level 11: Gajra"},
     {&Ganpati_Sthapan::createScene, fwd, "Ganpati_Sthapan", "Level 12: Ganpati Sthapana"},
     {&Stage_Decoration::createScene, fwd, "Stage_Decoration", "Level 13: Stage Decoration"},
     {&Mandap_Decoration::createScene, fwd, "Mandap_Decoration", "Level 14: Mandap Decoration"},

@@ -390,6 +390,121 @@ static void BM_PhotoshootSpinFrame(benchmark::State& state) {
     reset_globals();
 }
 BENCHMARK(BM_PhotoshootSpinFrame)->Unit(benchmark::kMillisecond);
+
+// A frame of each henna scene while the cone paints: one tick with a touch move (the stroke
+// erased from the henna canvas, the cone placed, the points counted) and the whole frame.
+#include "engine/render/framebuffer.h"
+#include "scenes/mehndi/Hand_Mahendi_View.h"
+#include "scenes/mehndi/Leg_Mahendi_View.h"
+
+template <class View> static void BM_Mehndi_Frame_While_Cone_Paints(benchmark::State& state) {
+    Harness h;
+    director().run_with_scene(View::createScene());
+    h.advance(2.0);
+    auto* view = h.layer<View>();
+    // Straight to the henna tray with the cone white, as after a design choice.
+    auto henna_tray = [view] {
+        for (int k = 1; k <= kMehndiTools; ++k) view->Tray.Grey(k);
+        view->Tray.White(7);
+        view->Counter[7] = 0;
+        view->Points.Set_Tags(0);
+        view->Next_Stage = 4;
+        view->Tool_Entry_Exit(4);
+    };
+    henna_tray();
+    h.advance(1.0);
+    const Vec2 cone = view->Tray.Home(7);
+    h.down(cone.x, cone.y);
+    h.tick();
+    const Rect limb = view->Limb->bounding_box();
+    Framebuffer fb;
+    int step = 0;
+    for (auto _ : state) {
+        // About 12 points of travel a frame, in rows across the limb.
+        const float x = limb.min_x() + 60 + float(step % 40) * 12.0f;
+        const float y = limb.mid_y() - 150 + float((step / 40) % 6) * 60.0f;
+        h.move(x, y);
+        h.tick();
+        render_frame(fb);
+        benchmark::DoNotOptimize(fb.data());
+        ++step;
+        if (!view->Holding) {
+            // Done: a fresh design under a fresh snapshot, and the cone again.
+            state.PauseTiming();
+            h.up(x, y);
+            h.advance(0.6);
+            henna_tray();
+            h.advance(1.0);
+            h.down(cone.x, cone.y);
+            h.tick();
+            state.ResumeTiming();
+        }
+    }
+    state.SetLabel(h.scene_name());
+    reset_globals();
+}
+BENCHMARK_TEMPLATE(BM_Mehndi_Frame_While_Cone_Paints, Hand_Mahendi_View)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Mehndi_Frame_While_Cone_Paints, Leg_Mahendi_View)->Unit(benchmark::kMillisecond);
+
+// ---- levels 10 and 11: the groom dress-up while its panel swaps, the gajra while its panel
+// slides and while choices are tapped one after another (a star burst each) -----------------
+
+#include "scenes/dressup/Dressup.h"
+#include "scenes/dressup/Gajra_View.h"
+
+namespace {
+
+// Each call slides the groom's panel out, loads the next items out of sight and brings it in
+// with the list gliding up from its foot.
+void BM_Groom_Dressup_Frame_While_Panel_Swaps(benchmark::State& state) {
+    Harness h;
+    Selected_Level = 10;
+    director().run_with_scene(Dressup::createScene());
+    h.advance(3.0);
+    auto* view = h.layer<Dressup>();
+    Frames_While_Sliding(state, view->Side, Dressup::kSafa - 1);
+    reset_globals();
+}
+BENCHMARK(BM_Groom_Dressup_Frame_While_Panel_Swaps)->Unit(benchmark::kMillisecond);
+
+void BM_Gajra_Frame_While_Panel_Slides(benchmark::State& state) {
+    Harness h;
+    Selected_Level = 11;
+    director().run_with_scene(Gajra_View::createScene());
+    h.advance(3.0);
+    auto* view = h.layer<Gajra_View>();
+    Frames_While_Sliding(state, view->Side, Gajra_View::kGajra - 1);
+    reset_globals();
+}
+BENCHMARK(BM_Gajra_Frame_While_Panel_Slides)->Unit(benchmark::kMillisecond);
+
+// The panel up, a choice tapped every quarter second: up to four bursts alive at once.
+void BM_Gajra_Frame_While_Choosing(benchmark::State& state) {
+    Harness h;
+    Selected_Level = 11;
+    director().run_with_scene(Gajra_View::createScene());
+    h.advance(3.0);
+    auto* view = h.layer<Gajra_View>();
+    view->Side.Panel_Entry_Exit(Gajra_View::kBun - 1);
+    h.advance(2.5);
+    state.SetLabel("Gajra_View");
+    Framebuffer fb;
+    int frame = 0, k = 1;
+    for (auto _ : state) {
+        if (frame++ % 15 == 0) {
+            view->Side.Side_Panel_Event(view->Side.Items[k], TouchEventType::ended);
+            k = k % 4 + 1;  // always another choice, so each tap puts one on
+        }
+        director().tick(Harness::kFrame);
+        render_frame(fb);
+        benchmark::DoNotOptimize(fb.data());
+    }
+    reset_globals();
+}
+BENCHMARK(BM_Gajra_Frame_While_Choosing)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
 // ---- level 14: the mandap and its close-ups at their busiest ------------------------------
 
 namespace {
