@@ -101,11 +101,6 @@ function parseScript(text) {
   return out;
 }
 
-// Moments where a particle burst is on screen: the bursts' pixels are not yet the same in the
-// two builds (see the note in CMakeLists.txt), so these are compared and reported only.
-const BURSTS = new Set(['level1_carpet.png', 'level1_carrying.png', 'level1_music.png', 'level1_dots_done.png',
-                        'level1_heart_filling.png', 'level1_complete.png']);
-
 async function compareShot(page, name, results) {
   const ref = decodePng(fs.readFileSync(path.join(refDir, name)));
   const png = await page.screenshot({ clip: { x: 0, y: 0, width: 768, height: 1024 } });
@@ -116,10 +111,9 @@ async function compareShot(page, name, results) {
     if (ref.data[i + 3] !== 255) translucent++;
     if (ref.data[i] !== web.data[i] || ref.data[i + 1] !== web.data[i + 1] || ref.data[i + 2] !== web.data[i + 2]) diff++;
   }
-  results.push({ name, diff, translucent, exact: !BURSTS.has(name) });
-  const what = `${name}: the page's picture equals the headless frame (${diff} of ${ref.width * ref.height} pixels differ)`;
-  if (BURSTS.has(name)) console.log(`info ${what}`);
-  else check(web.width === ref.width && web.height === ref.height && diff === 0, what);
+  results.push({ name, diff, translucent });
+  check(web.width === ref.width && web.height === ref.height && diff === 0,
+        `${name}: the page's picture equals the headless frame (${diff} of ${ref.width * ref.height} pixels differ)`);
 }
 
 async function run() {
@@ -199,7 +193,7 @@ async function run() {
     if (frames > 60 * 120) throw new Error('the script did not end within 120 s of game time');
   }
   check(sentMismatch === 0, `every touch reached the game where it was sent (${sentMismatch} did not)`);
-  check(shots.filter((s) => s.exact).length >= 2, `pictures compared exactly at ${shots.filter((s) => s.exact).length} moments`);
+  check(shots.length >= 2, `pictures compared at ${shots.length} moments`);
   const webDump = await page.evaluate(() => window.saga.storeDump());
   check(webDump === refDump, 'after level 1 the page\'s store holds what the headless run\'s does');
   check(webDump !== freshDump, 'playing level 1 changed the store');
