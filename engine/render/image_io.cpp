@@ -1,5 +1,6 @@
 #include "engine/render/image_io.h"
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -14,9 +15,27 @@ bool decode_image(const std::string& bytes, Framebuffer& out, std::string& error
         error = "empty file";
         return false;
     }
+    if (bytes.size() > std::size_t(kMaxImageFileBytes)) {
+        error = "file too large";
+        return false;
+    }
+    const auto* in = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int length = int(bytes.size());
     int w = 0, h = 0, comp = 0;
-    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &w, &h,
-                                          &comp, 4);
+    // The header's size is checked before anything is decoded: a few bytes can declare an
+    // image of gigabytes.
+    if (!stbi_info_from_memory(in, length, &w, &h, &comp)) {
+        const char* why = stbi_failure_reason();
+        error = why ? why : "not a PNG or JPEG image";
+        return false;
+    }
+    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide ||
+        std::int64_t(w) * std::int64_t(h) > kMaxImagePixels) {
+        error = "declared size " + std::to_string(w) + "x" + std::to_string(h) + " is over the limit of " +
+                std::to_string(kMaxImagePixels) + " pixels";
+        return false;
+    }
+    stbi_uc* data = stbi_load_from_memory(in, length, &w, &h, &comp, 4);
     if (!data) {
         const char* why = stbi_failure_reason();
         error = why ? why : "cannot decode";
