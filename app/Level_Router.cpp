@@ -9,6 +9,7 @@
 #include "scenes/dressup/Bride_Dressup_View.h"
 #include "scenes/dressup/Makeup_View.h"
 #include "scenes/haldi/Haldi_Making_View.h"
+#include "scenes/rituals/Mandap_Decoration.h"
 #include "scenes/rituals/Photoshoot.h"
 #include "scenes/rituals/Stage_Decoration.h"
 #include "scenes/spa/Bridal_Spa_View.h"
@@ -43,7 +44,7 @@ constexpr Route kLevels[] = {
     {&interim<11>, fwd, "Gajra_View", "Level 11: Gajra"},
     {&Ganpati_Sthapan::createScene, fwd, "Ganpati_Sthapan", "Level 12: Ganpati Sthapana"},
     {&Stage_Decoration::createScene, fwd, "Stage_Decoration", "Level 13: Stage Decoration"},
-    {&interim<14>, fwd, "Mandap_Decoration", "Level 14: Mandap Decoration"},
+    {&Mandap_Decoration::createScene, fwd, "Mandap_Decoration", "Level 14: Mandap Decoration"},
     {&Photoshoot::createScene, fwd, "Photoshoot", "Level 15: Photoshoot"},
 };
 static_assert(std::size(kLevels) == kLastRoutedLevel - kFirstRoutedLevel + 1);

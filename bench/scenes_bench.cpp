@@ -6,7 +6,13 @@
 #include "app/globals.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/core/director.h"
+#include "engine/fx/grid_node.h"
+#include "engine/fx/progress_timer.h"
 #include "engine/render/frame.h"
+#include "engine/render/sprite.h"
+#include "scenes/rituals/Hastmelap_View.h"
+#include "scenes/rituals/Mandap_Decoration.h"
+#include "scenes/rituals/Sindhoor_Popup.h"
 
 using namespace engine;
 
@@ -28,6 +34,146 @@ static void BM_SceneFrame(benchmark::State& state) {
     reset_globals();
 }
 BENCHMARK(BM_SceneFrame)->DenseRange(-1, 15)->Unit(benchmark::kMillisecond);
+
+// ---- level 3: haldi making and removal -------------------------------------------------------
+
+#include "common/Held_Item.h"
+#include "scenes/haldi/Haldi_Making_View.h"
+#include "scenes/haldi/Haldi_Remove_View.h"
+
+namespace {
+
+// The making scene with three tools poured and the spoon in the bowl.
+Haldi_Making_View* Haldi_Ready_To_Stir(Harness& h) {
+    director().run_with_scene(Haldi_Making_View::createScene());
+    h.advance(2.2);
+    auto* v = h.layer<Haldi_Making_View>();
+    for (int k = 1; k <= Haldi_Making_View::kTools; ++k) {
+        const Vec2 tool = v->Tray.Home(k);
+        h.down(tool.x, tool.y);
+        h.tick();
+        h.move(400, 640);
+        h.tick();
+        h.up(400, 640);
+        h.advance(2.0);
+    }
+    return v;
+}
+
+// A frame while a powder pours: the held tool tilting and the powder particles running.
+void BM_Haldi_Making_Frame_While_Pouring(benchmark::State& state) {
+    Harness h;
+    Framebuffer fb;
+    auto start_pour = [&h] {
+        director().replace_scene(Haldi_Making_View::createScene());
+        h.advance(2.2);
+        const Vec2 tool = h.layer<Haldi_Making_View>()->Tray.Home(1);
+        h.down(tool.x, tool.y);
+        h.tick();
+        h.move(400, 640);
+        h.up(400, 640);
+        h.advance(0.5);  // tilted, the powder falling
+    };
+    director().run_with_scene(Scene::create());
+    start_pour();
+    int frames = 0;
+    for (auto _ : state) {
+        director().tick(Harness::kFrame);
+        render_frame(fb);
+        benchmark::DoNotOptimize(fb.data());
+        // The pour lasts 1.9 s: start another before it ends.
+        if (++frames == 60) {
+            state.PauseTiming();
+            start_pour();
+            frames = 0;
+            state.ResumeTiming();
+        }
+    }
+    state.SetLabel("Haldi_Making_View");
+}
+BENCHMARK(BM_Haldi_Making_Frame_While_Pouring)->Unit(benchmark::kMillisecond);
+
+// A frame while stirring: one move of the spoon and the whole frame.
+void BM_Haldi_Making_Frame_While_Stirring(benchmark::State& state) {
+    Harness h;
+    Haldi_Making_View* v = Haldi_Ready_To_Stir(h);
+    const Vec2 spoon = v->Held->position();
+    h.down(spoon.x, spoon.y);
+    h.tick();
+    Framebuffer fb;
+    int step = 0;
+    for (auto _ : state) {
+        h.move(step % 2 ? 360.0f : 460.0f, spoon.y);
+        h.tick();
+        render_frame(fb);
+        benchmark::DoNotOptimize(fb.data());
+        // Keep stirring: the 255th move would leave the scene.
+        if (++step == 250) {
+            state.PauseTiming();
+            v->Powder->set_opacity(255);
+            v->Paste->set_opacity(0);
+            v->Stir_Moves = 0;
+            step = 0;
+            state.ResumeTiming();
+        }
+    }
+    state.SetLabel("Haldi_Making_View");
+}
+BENCHMARK(BM_Haldi_Making_Frame_While_Stirring)->Unit(benchmark::kMillisecond);
+
+void BM_Haldi_Remove_Frame_Settled(benchmark::State& state) {
+    Harness h;
+    director().run_with_scene(Haldi_Remove_View::createScene());
+    h.advance(3.0);
+    Framebuffer fb;
+    for (auto _ : state) {
+        director().tick(Harness::kFrame);
+        render_frame(fb);
+        benchmark::DoNotOptimize(fb.data());
+    }
+    state.SetLabel("Haldi_Remove_View");
+}
+BENCHMARK(BM_Haldi_Remove_Frame_Settled)->Unit(benchmark::kMillisecond);
+
+// A frame while the haldi is brushed on: a touch move (about 12 points of travel, stamped
+// point by point into the canvas, and the paint points counted) and the whole frame.
+void BM_Haldi_Remove_Frame_While_Brushing(benchmark::State& state) {
+    Harness h;
+    director().run_with_scene(Haldi_Remove_View::createScene());
+    h.advance(2.0);
+    auto* v = h.layer<Haldi_Remove_View>();
+    const Vec2 tool = v->Tray.Home(Haldi_Remove_View::kPaint);
+    h.down(tool.x, tool.y);
+    h.tick();
+    Framebuffer fb;
+    int step = 0;
+    for (auto _ : state) {
+        // Back and forth across the first character, away from its paint points' count.
+        const float x = 150.0f + float(step % 20) * 12.0f;
+        const float y = 330.0f + float((step / 20) % 2) * 40.0f;
+        h.move(x, y);
+        h.tick();
+        render_frame(fb);
+        benchmark::DoNotOptimize(fb.data());
+        ++step;
+        if (!v->Holding || v->Counter[Haldi_Remove_View::kPaint] >= 12) {
+            state.PauseTiming();
+            v->Counter[Haldi_Remove_View::kPaint] = 0;
+            v->Marks.Clear();
+            if (!v->Holding) {
+                h.up(x, y);
+                h.advance(0.6);
+                h.down(tool.x, tool.y);
+                h.tick();
+            }
+            state.ResumeTiming();
+        }
+    }
+    state.SetLabel("Haldi_Remove_View");
+}
+BENCHMARK(BM_Haldi_Remove_Frame_While_Brushing)->Unit(benchmark::kMillisecond);
+
+}  // namespace
 
 // ---- make-up and dress-up: a frame while the item panel slides ---------------------------
 
@@ -244,3 +390,100 @@ static void BM_PhotoshootSpinFrame(benchmark::State& state) {
     reset_globals();
 }
 BENCHMARK(BM_PhotoshootSpinFrame)->Unit(benchmark::kMillisecond);
+// ---- level 14: the mandap and its close-ups at their busiest ------------------------------
+
+namespace {
+
+// The mandap with step n's tool brought into the slot and at rest.
+Mandap_Decoration* Mandap_At_Step(Harness& h, int n) {
+    director().run_with_scene(Mandap_Decoration::createScene());
+    h.advance(2.0);
+    auto* m = h.layer<Mandap_Decoration>();
+    m->Step = n;
+    m->Tool_Entry_Exit(n);
+    h.advance(2.0);
+    return m;
+}
+
+void BM_MandapGarlandDrag(benchmark::State& state) {
+    Harness h;
+    install_transition_painter();
+    Mandap_At_Step(h, Mandap_Decoration::Garland);
+    h.down(384, 120);
+    h.tick();
+    Framebuffer fb;
+    int k = 0;
+    for (auto _ : state) {
+        // Over the stage and back, both garlands blinking, never dropped.
+        h.move(300.0f + float(k % 40), 430.0f);
+        ++k;
+        h.tick();
+        render_frame(fb);
+        benchmark::ClobberMemory();
+    }
+    reset_globals();
+}
+BENCHMARK(BM_MandapGarlandDrag)->Unit(benchmark::kMillisecond);
+
+// The phera picture half dissolved: the grid draws the picture aside, then tile by tile.
+void BM_MandapPheraDissolve(benchmark::State& state) {
+    Harness h;
+    install_transition_painter();
+    auto* m = Mandap_At_Step(h, Mandap_Decoration::Phera);
+    h.tap(384, 120);
+    h.advance(3.0);
+    state.SetLabel(m->Phera_Grid->has_grid() ? "mid-dissolve" : "no dissolve running");
+    Framebuffer fb;
+    for (auto _ : state) {
+        director().tick(0);
+        render_frame(fb);
+        benchmark::ClobberMemory();
+    }
+    reset_globals();
+}
+BENCHMARK(BM_MandapPheraDissolve)->Unit(benchmark::kMillisecond);
+
+// The hastmelap while a picture flies in with its star burst.
+void BM_HastmelapPictureArriving(benchmark::State& state) {
+    Harness h;
+    install_transition_painter();
+    director().run_with_scene(Hastmelap_View::createScene());
+    h.advance(2.1);
+    h.tap(384, 160);
+    h.advance(0.55);
+    Framebuffer fb;
+    for (auto _ : state) {
+        director().tick(0);
+        render_frame(fb);
+        benchmark::ClobberMemory();
+    }
+    reset_globals();
+}
+BENCHMARK(BM_HastmelapPictureArriving)->Unit(benchmark::kMillisecond);
+
+// The sindoor being applied: a move event every frame on the hand.
+void BM_SindoorApplying(benchmark::State& state) {
+    Harness h;
+    install_transition_painter();
+    director().run_with_scene(Sindhoor_Popup::createScene());
+    h.advance(1.8);
+    h.tap(384, 120);
+    h.advance(1.4);
+    auto* v = h.layer<Sindhoor_Popup>();
+    Framebuffer fb;
+    for (auto _ : state) {
+        const Vec2 p = v->Sindoor_Hand->position();
+        h.down(p.x, p.y);
+        h.move(p.x, p.y + 1);
+        // Short of full, so every frame stays a frame of applying.
+        if (v->Sindoor_Line->percentage() >= 90) v->Sindoor_Line->set_percentage(0);
+        h.up(p.x, p.y);
+        h.tick();
+        render_frame(fb);
+        benchmark::ClobberMemory();
+    }
+    reset_globals();
+}
+BENCHMARK(BM_SindoorApplying)->Unit(benchmark::kMillisecond);
+
+}  // namespace

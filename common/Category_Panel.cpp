@@ -130,7 +130,8 @@ void Category_Panel::Glide_To_Start() {
 }
 
 void Category_Panel::Open() {
-    Jump_To_End();
+    if (opened_ || layout_.first_open_from_end) Jump_To_End();
+    opened_ = true;
     if (hooks_.opening) hooks_.opening();
     Load_Items();
     State->set_tag(kOpen);

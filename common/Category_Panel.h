@@ -60,6 +60,9 @@ struct Item_Panel_Layout {
     int close_tag = 0;
     engine::Vec2 close_at;
     float glide = 1.0f;  // the list's glide to its start once the panel is in
+    // Each opening shows the list from its far end and glides it back; false keeps the first
+    // opening at the start where the list was built.
+    bool first_open_from_end = true;
     Wardrobe_Counts counts = Wardrobe_Counts::every_tap;
 };
 
@@ -132,5 +135,6 @@ private:
     Hooks hooks_;
     int current_ = 0;
     int selected_ = 0;
+    bool opened_ = false;
     Reward_Unlock unlock_;
 };

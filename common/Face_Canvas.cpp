@@ -15,6 +15,22 @@ Vec2 Window_Centre() {
     const Size w = director().win_size();
     return {w.width / 2, w.height / 2};
 }
+
+// The brush drawn once at its size: an unscaled stamp is a straight copy of its texels, where
+// a scaled one resamples the image at every point of travel.
+Sprite* Sized_Brush(const char* image, float scale) {
+    Sprite* source = Sprite::create(image);
+    if (scale == 1.0f) return source;
+    const Size s = source->content_size();
+    const int w = std::max(1, int(std::ceil(s.width * scale))), h = std::max(1, int(std::ceil(s.height * scale)));
+    engine::Canvas* sized = engine::Canvas::create(w, h);
+    source->set_scale(scale);
+    source->set_position(float(w) / 2, float(h) / 2);
+    sized->begin_with_clear();
+    sized->draw_node(source);
+    sized->end();
+    return Sprite::create(sized->texture());
+}
 }  // namespace
 
 Face_Canvas Face_Canvas::Create(Node* layer, int z, const char* brush_image, float brush_scale) {
@@ -24,8 +40,7 @@ Face_Canvas Face_Canvas::Create(Node* layer, int z, const char* brush_image, flo
     f.canvas_->set_position(Window_Centre());
     layer->add_child(f.canvas_, z);
     // Kept by the canvas, never drawn by the tree: only stamped.
-    f.brush_ = Sprite::create(brush_image);
-    f.brush_->set_scale(brush_scale);
+    f.brush_ = Sized_Brush(brush_image, brush_scale);
     f.brush_->set_visible(false);
     f.canvas_->add_child(f.brush_);
     return f;

@@ -17,7 +17,8 @@ class Sprite;
 class Face_Canvas {
 public:
     // Added to `layer` at z, at the centre of the window. The brush is `brush_image` at
-    // `brush_scale`, stamped with the erasing blend (zero, one minus source alpha).
+    // `brush_scale` (drawn once at that size), stamped with the erasing blend (zero, one
+    // minus source alpha).
     static Face_Canvas Create(engine::Node* layer, int z, const char* brush_image, float brush_scale);
 
     // Draws `node` (with its children, as they are now) over what the canvas holds. The

@@ -5,7 +5,9 @@
 saga_need_packages() {
     local pkgs=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
                 libsdl2-dev libsdl2-mixer-dev libstb-dev libpugixml-dev libpixman-1-dev
-                xvfb xauth openjdk-17-jdk-headless "$@")
+                xvfb xauth openjdk-17-jdk-headless
+                librsvg2-dev libespeak-ng-dev espeak-ng-data libmp3lame-dev fonts-dejavu-core fonts-comic-neue
+                "$@")
     local missing=()
     for p in "${pkgs[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -54,8 +54,10 @@ ManifestParse parse_manifest(const std::string& text) {
     while (std::getline(in, line)) {
         ++number;
         std::istringstream row(line);
-        std::vector<std::string> cols;
-        for (std::string tok; row >> tok;) cols.push_back(tok);
+        // key=value extras may follow the kind directly (a sound needs no size), so they are
+        // taken out before the positional columns are read.
+        std::vector<std::string> cols, keyed;
+        for (std::string tok; row >> tok;) (cols.size() >= 2 && tok.find('=') != std::string::npos ? keyed : cols).push_back(tok);
         if (cols.empty() || cols[0][0] == '#') continue;
         auto fail = [&](const std::string& why) { result.errors.push_back("line " + std::to_string(number) + ": " + why); };
         if (cols.size() < 2) {
@@ -86,10 +88,10 @@ ManifestParse parse_manifest(const std::string& text) {
             e.colour = *c;
         }
         if (cols.size() >= 6) e.shape = cols[5];
-        for (std::size_t i = 6; i < cols.size(); ++i) {
-            auto eq = cols[i].find('=');
-            if (eq == std::string::npos) e.extras[cols[i]] = "";
-            else e.extras[cols[i].substr(0, eq)] = cols[i].substr(eq + 1);
+        for (std::size_t i = 6; i < cols.size(); ++i) e.extras[cols[i]] = "";
+        for (auto& k : keyed) {
+            auto eq = k.find('=');
+            e.extras[k.substr(0, eq)] = k.substr(eq + 1);
         }
         result.entries.push_back(std::move(e));
     }

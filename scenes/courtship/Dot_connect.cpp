@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "common/Hand_Indication.h"
+#include "common/Pushed_Scene.h"
 #include "common/Setting_Panal.h"
 #include "engine/action/action.h"
 #include "engine/render/sprite.h"
@@ -144,11 +145,4 @@ void Dot_connect::OnTouchEnd(Touch* touch, Event*) {
     Log_Position("Dummy[%d]->setPosition(Vec2(POSX*%0.2f, POSY*%0.2f));");
 }
 
-void Dot_connect::Pop_scene() {
-    // A leave under way (the back key, a panel button) has switched input off and owns the
-    // scene change; popping as well would pop the scene that leave already dropped.
-    const bool leaving = director().running_scene() != parent() || !director().dispatcher().enabled();
-    if (Popped || leaving || director().stack_depth() == 0) return;
-    Popped = true;
-    director().pop_scene();
-}
+void Dot_connect::Pop_scene() { Pushed_Scene::Pop_Once(this, Popped); }

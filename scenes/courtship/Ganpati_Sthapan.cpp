@@ -274,16 +274,17 @@ void Ganpati_Sthapan::Run_Tilak_Hand() {
 void Ganpati_Sthapan::Indication_Use(int kind) {
     Hand->HideHand();
     // The drag hints start where the offering is taken; the held sprite goes home there too.
-    auto drag_hint = [this](int item, Target t, ActionPtr then) {
+    auto drag_hint = [this](int item, Target t) {
         const Vec2 from = Item(item)->position();
         Hand->OneWayMove(from, Offering[t]->position(), 0, kHintDelay, kHintScale, -1);
-        Held->run_action(seq(move_to(kHeldHome, from), hide(), std::move(then)));
+        return seq(move_to(kHeldHome, from), hide());
     };
     switch (kind) {
-        case Laddu_Hint: drag_hint(kLadduItem, Laddu, delay(0)); break;
-        case Banana_Hint: drag_hint(kBananaItem, Banana, delay(0)); break;
+        case Laddu_Hint: Held->run_action(drag_hint(kLadduItem, Laddu)); break;
+        case Banana_Hint: Held->run_action(drag_hint(kBananaItem, Banana)); break;
         case Kalash_Hint:
-            drag_hint(kKalashItem, Kalash, call([this] { Item(kKalashItem)->set_visible(true); }));
+            // The kalash shows at its place again once the held one is back there.
+            Held->run_action(seq(drag_hint(kKalashItem, Kalash), call([this] { Item(kKalashItem)->set_visible(true); })));
             break;
         case Aarti_Hint: {
             const Vec2 at = Item(kThaliItem)->position();

@@ -163,14 +163,17 @@ TEST(Manifest, RowsParseWithOptionalColumnsAndReportBadOnes) {
         "B.mp3 sound\n"
         "C.plist particle 0 0 #ffffff star texture=D.png count=5\n"
         "E.png image ten 20 #fff rect\n"
-        "F.png picture 1 1\n");
-    ASSERT_EQ(m.entries.size(), 3u);
+        "F.png picture 1 1\n"
+        "G.mp3 sound sfx=click seconds=0.2\n");
+    ASSERT_EQ(m.entries.size(), 4u);
     EXPECT_EQ(m.entries[0].width, 10);
     EXPECT_EQ(m.entries[0].colour, (Color4B{255, 0, 0, 128}));
     EXPECT_EQ(m.entries[0].shape, "heart");
     EXPECT_EQ(m.entries[1].kind, "sound");
     EXPECT_EQ(m.entries[2].extra("texture"), "D.png");
     EXPECT_EQ(m.entries[2].extra("count"), "5");
+    EXPECT_EQ(m.entries[3].extra("sfx"), "click") << "extras may follow the kind directly";
+    EXPECT_EQ(m.entries[3].extra("seconds"), "0.2");
     ASSERT_EQ(m.errors.size(), 2u);
     EXPECT_EQ(m.errors[0].rfind("line 6:", 0), 0u);
     EXPECT_EQ(m.errors[1].rfind("line 7:", 0), 0u);

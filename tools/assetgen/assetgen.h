@@ -1,23 +1,33 @@
-// The placeholder asset generator: one labelled image, particle description or tone per
-// manifest row.
+// The asset pack generator: one image, particle description or sound per manifest row.
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render/framebuffer.h"
 #include "engine/render/manifest.h"
 
 namespace assetgen {
 
-// A shape in the row's colour, transparent outside it, with the file name printed on it.
+// A row whose shape column names a drawing ("spa/soap" -> assets/art/spa/soap.svg).
+bool is_art(const engine::ManifestEntry& e);
+// The drawing of an art row at the row's size. Throws TemplateError.
+engine::Framebuffer paint_art(const engine::ManifestEntry& e, const std::string& art_dir);
+engine::Framebuffer render_svg(const std::string& svg, int width, int height, const std::string& where);
+
+// A row not yet drawn: a plain shape in the row's colour, transparent outside it.
 // Unknown shapes draw as rectangles.
 engine::Framebuffer paint_image(const engine::ManifestEntry& e);
 bool known_shape(const std::string& shape);
+// Prints the file name over an image (a debugging aid, off by default).
+void draw_label(engine::Framebuffer& fb, const engine::ManifestEntry& e);
 
 // A particle description (XML property list) for a burst in the row's colour.
 std::string particle_plist(const engine::ManifestEntry& e);
 
-// A short tone as WAV data; its pitch follows from the name.
-std::string tone_wav(const engine::ManifestEntry& e);
+// One PNG with every image at a readable size and its name under it.
+bool write_contact_sheet(const std::vector<std::pair<std::string, engine::Framebuffer>>& images,
+                         const std::string& path);
 
 }  // namespace assetgen

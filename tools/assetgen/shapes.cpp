@@ -1,5 +1,6 @@
-// Placeholder art: shapes as coverage functions over the unit square (x right, y down),
-// sampled 2x2 per pixel for smooth edges, outlined, lit from the top and labelled.
+// Stand-in art for rows that have no drawing yet: shapes as coverage functions over the
+// unit square (x right, y down), sampled 2x2 per pixel for smooth edges, outlined and lit
+// from the top.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -114,6 +115,13 @@ std::string base_name(const std::string& n) {
     return dot == std::string::npos ? b : b.substr(0, dot);
 }
 
+int series_index(const std::string& name) {
+    const std::string stem = name.substr(0, name.find_last_of('.'));
+    std::size_t d = stem.size();
+    while (d > 0 && stem[d - 1] >= '0' && stem[d - 1] <= '9') --d;
+    return d < stem.size() && stem.size() - d < 6 ? std::stoi(stem.substr(d)) : 0;
+}
+
 }  // namespace
 
 bool known_shape(const std::string& shape) { return shapes().count(shape) != 0; }
@@ -135,6 +143,11 @@ Framebuffer paint_image(const engine::ManifestEntry& e) {
         }
     auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && cov[std::size_t(y) * w + x] >= 2; };
 
+    // Members of a series ("Item_3", "Item_4") are told apart without their names: each
+    // index has its own width of diagonal stripes.
+    const int index = series_index(e.name);
+    const int period = index > 0 ? 3 + index % 11 : 0;
+
     Framebuffer fb(w, h);
     const int edge = std::max(1, std::min(w, h) / 24);
     for (int y = 0; y < h; ++y)
@@ -143,19 +156,23 @@ Framebuffer paint_image(const engine::ManifestEntry& e) {
             if (!c) continue;
             bool outline = !inside(x - edge, y) || !inside(x + edge, y) || !inside(x, y - edge) || !inside(x, y + edge);
             float light = outline ? -0.45f : 0.25f - 0.5f * float(y) / float(h);
+            if (!outline && period && ((x + y) / period + index / 11) % 2 == 1) light -= 0.18f;
             fb.at(x, y) = shade(e.colour, light, std::uint8_t(c * 255 / 4));
         }
 
-    // The name, in black or white whichever reads better on the colour.
-    if (w >= 12 && h >= 8) {
-        int scale = 1;
-        const int bw = std::max(1, w * 4 / 5), bh = std::max(1, h * 4 / 5);
-        std::string text = engine::font::fit(base_name(e.name), bw, bh, scale);
-        float lum = 0.3f * e.colour.r + 0.59f * e.colour.g + 0.11f * e.colour.b;
-        std::uint32_t ink = lum > 140 ? engine::pack_rgba(0, 0, 0, 255) : engine::pack_rgba(255, 255, 255, 255);
-        engine::font::draw_text_centred(fb, w / 2, h / 2, text, ink, scale);
-    }
     return fb;
+}
+
+void draw_label(Framebuffer& fb, const engine::ManifestEntry& e) {
+    const int w = fb.width(), h = fb.height();
+    if (w < 12 || h < 8) return;
+    int scale = 1;
+    std::string text = engine::font::fit(base_name(e.name), std::max(1, w * 4 / 5), std::max(1, h * 4 / 5), scale);
+    // Dark ink with a light rim reads on any drawing.
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dx || dy) engine::font::draw_text_centred(fb, w / 2 + dx, h / 2 + dy, text, engine::pack_rgba(255, 255, 255, 255), scale);
+    engine::font::draw_text_centred(fb, w / 2, h / 2, text, engine::pack_rgba(0, 0, 0, 255), scale);
 }
 
 }  // namespace assetgen

@@ -26,7 +26,9 @@ def check_13(events, problems):
     entered = next((e["t"] for e in events if e["type"] == "scene" and e["name"] == "Stage_Decoration"), None)
     if entered is None:
         return
-    inside = [e for e in events if e["t"] >= entered]
+    # The stage's own events: from its entry to the next scene (level 14 plays sounds of its own).
+    left = next((e["t"] for e in events if e["type"] == "scene" and e["t"] > entered), None)
+    inside = [e for e in events if e["t"] >= entered and (left is None or e["t"] < left)]
     pops = sounds(inside, "Button_Scale.mp3")
     # Three styling tools in, three out, two figures in, two out, the garland in.
     if len(pops) != 11:
