@@ -443,6 +443,24 @@ void BM_MandapPheraDissolve(benchmark::State& state) {
 }
 BENCHMARK(BM_MandapPheraDissolve)->Unit(benchmark::kMillisecond);
 
+// Each close-up settled: its tool at rest, the hint tapping.
+template <class View> void BM_CloseupSettled(benchmark::State& state) {
+    Harness h;
+    install_transition_painter();
+    director().run_with_scene(View::createScene());
+    h.advance(3.0);
+    state.SetLabel(h.scene_name());
+    Framebuffer fb;
+    for (auto _ : state) {
+        director().tick(Harness::kFrame);
+        render_frame(fb);
+        benchmark::ClobberMemory();
+    }
+    reset_globals();
+}
+BENCHMARK(BM_CloseupSettled<Hastmelap_View>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CloseupSettled<Sindhoor_Popup>)->Unit(benchmark::kMillisecond);
+
 // The hastmelap while a picture flies in with its star burst.
 void BM_HastmelapPictureArriving(benchmark::State& state) {
     Harness h;
