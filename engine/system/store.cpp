@@ -110,6 +110,93 @@ void make_dirs(const std::string& path) {
         if (path[i] == '/') ::mkdir(path.substr(0, i).c_str(), 0755);
 }
 
+// Larger than any store the game writes by far; a bigger file is not ours.
+constexpr off_t kMaxStoreBytes = 4 << 20;
+
+enum class Read { missing, ok, not_regular, unreadable };
+
+// Reads a regular file without ever blocking on a FIFO or a device in its place.
+Read read_regular(const std::string& path, std::string& text, std::string& why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return Read::missing;
+        why = std::strerror(errno);
+        return Read::unreadable;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = S_ISDIR(st.st_mode) ? "a directory" : "not a regular file";
+        ::close(fd);
+        return Read::not_regular;
+    }
+    if (st.st_size > kMaxStoreBytes) {
+        why = "too large to be a store";
+        ::close(fd);
+        return Read::unreadable;
+    }
+    text.clear();
+    char buf[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = std::strerror(errno);
+            ::close(fd);
+            return Read::unreadable;
+        }
+        if (n == 0) break;
+        text.append(buf, std::size_t(n));
+    }
+    ::close(fd);
+    return Read::ok;
+}
+
+// One copy of the store as read from disk.
+struct Copy {
+    bool complete = false;  // the end line's count and checksum match
+    std::uint64_t sequence = 0;
+    std::map<std::string, SettingsStore::Value> values;  // every line that reads
+    std::size_t bad_lines = 0;
+};
+
+Copy parse(const std::string& text) {
+    Copy c;
+    std::istringstream lines(text);
+    std::string line, body;
+    if (!std::getline(lines, line) || line != kHeader) return c;
+    std::size_t count = 0;
+    while (std::getline(lines, line)) {
+        if (line.rfind("# end ", 0) == 0) {
+            unsigned long n = 0;
+            unsigned int h = 0;
+            unsigned long long seq = 0;
+            const int got = std::sscanf(line.c_str(), "# end %lu %x %llu", &n, &h, &seq);
+            c.complete = got >= 2 && n == count && h == fnv1a(body) && c.bad_lines == 0 && !std::getline(lines, line);
+            c.sequence = got == 3 ? seq : 0;
+            break;
+        }
+        std::string key;
+        SettingsStore::Value v;
+        if (!decode_line(line, key, v)) {
+            ++c.bad_lines;  // costs this line only
+            continue;
+        }
+        body += line + "\n";
+        c.values[key] = v;
+        ++count;
+    }
+    return c;
+}
+
+void sync_dir(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 }  // namespace
 
 SettingsStore& SettingsStore::instance() {
@@ -154,59 +241,82 @@ void SettingsStore::reset() {
     writes_ = 0;
     failing_ = false;
     last_error_.clear();
+    batching_ = false;
+    flush_wanted_ = false;
+    sequence_ = 0;
+    unusable_.clear();
+    refused_.clear();
 }
 
 void SettingsStore::open(const std::string& path) {
     values_.clear();
     lines_.clear();
     dirty_ = false;
+    failing_ = false;
+    last_error_.clear();
+    unusable_.clear();
+    sequence_ = 0;
     path_ = path;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        // Interrupted between moving the old file aside and putting the new one in place:
-        // the previous store is whole.
-        in.open(path + ".old", std::ios::binary);
-        if (!in) return;  // no store yet: a first launch
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
 
-    std::map<std::string, Value> loaded;
-    std::istringstream lines(text);
-    std::string line, body;
-    bool header = false, ended = false, ok = true;
-    std::size_t count = 0;
-    while (ok && std::getline(lines, line)) {
-        if (!header) {
-            header = line == kHeader;
-            ok = header;
-            continue;
-        }
-        if (line.rfind("# end ", 0) == 0) {
-            unsigned long n = 0;
-            unsigned int h = 0;
-            ok = std::sscanf(line.c_str(), "# end %lu %x", &n, &h) == 2 && n == count && h == fnv1a(body);
-            ended = ok;
-            break;
-        }
-        std::string key;
-        Value v;
-        if (!decode_line(line, key, v)) {
-            ok = false;
-            break;
-        }
-        body += line + "\n";
-        loaded[key] = v;
-        ++count;
-    }
-    if (!ok || !ended) {
-        report("settings store %s is damaged; starting from an empty store", path.c_str());
-        // The next flush replaces the damaged file.
-        dirty_ = true;
+    std::string text, why;
+    const Read current = read_regular(path, text, why);
+    if (current == Read::not_regular || current == Read::unreadable) {
+        // Never replace what we cannot read: it may be the player's progress.
+        unusable_ = path + " is " + (current == Read::not_regular ? why : "unreadable (" + why + ")");
+        report("settings store: %s; progress will not be saved", unusable_.c_str());
         return;
     }
-    values_ = std::move(loaded);
+    struct Candidate {
+        std::string file;
+        Copy copy;
+        bool present = false;
+    };
+    // In order of preference when two are equally new.
+    Candidate found[3] = {{path}, {path + ".tmp"}, {path + ".old"}};
+    if (current == Read::ok) {
+        found[0].present = true;
+        found[0].copy = parse(text);
+    }
+    for (int i = 1; i < 3; ++i) {
+        std::string t, w;
+        if (read_regular(found[i].file, t, w) == Read::ok) {
+            found[i].present = true;
+            found[i].copy = parse(t);
+        }
+    }
+    ::unlink((path + ".old.tmp").c_str());  // a backup link a crash left half made
+
+    const Candidate* best = nullptr;
+    for (const Candidate& c : found)
+        if (c.present && c.copy.complete && (!best || c.copy.sequence > best->copy.sequence)) best = &c;
+    const bool current_damaged = found[0].present && !found[0].copy.complete;
+    if (current_damaged) {
+        // Kept for inspection, out of the way of the next save.
+        const std::string aside = path + ".damaged";
+        ::rename(path.c_str(), aside.c_str());
+        if (best)
+            report("settings store %s is damaged (kept as %s); loaded the copy in %s", path.c_str(), aside.c_str(),
+                   best->file.c_str());
+    }
+    if (best) {
+        values_ = best->copy.values;
+        sequence_ = best->copy.sequence;
+        // A newer copy than the file itself (a save cut short after its new file was written)
+        // is put in place at the next flush.
+        dirty_ = best != &found[0];
+    } else if (current_damaged) {
+        values_ = found[0].copy.values;
+        report("settings store %s is damaged (kept as %s.damaged); %zu entries could be read", path.c_str(),
+               path.c_str(), values_.size());
+        dirty_ = true;
+    } else if (found[1].present || found[2].present) {
+        // No current file and nothing complete beside it: keep what reads of the newest.
+        const Candidate& c = found[1].present ? found[1] : found[2];
+        values_ = c.copy.values;
+        report("settings store %s is missing and %s is damaged; %zu entries could be read", path.c_str(),
+               c.file.c_str(), values_.size());
+        dirty_ = !values_.empty();
+    }
     for (auto& [k, v] : values_) lines_[k] = encode_line(k, v);
 }
 
@@ -247,6 +357,15 @@ void SettingsStore::set(const std::string& key, Value v) {
                                                    : v.index() == 0 ? TraceValue(std::get<bool>(v))
                                                    : v.index() == 1 ? TraceValue(std::get<int>(v))
                                                                     : TraceValue(std::get<float>(v))}});
+    const float* f = std::get_if<float>(&v);
+    if (key.empty() || (f && !std::isfinite(*f))) {
+        // The file could not hold it: the reader would judge the whole store damaged.
+        if (!refused_[key])
+            report("settings store: refused %s for key \"%s\"",
+                   key.empty() ? "an empty key" : "a value that is not a finite number", key.c_str());
+        refused_[key] = true;
+        return;
+    }
     auto it = values_.find(key);
     if (it != values_.end() && it->second == v) return;
     lines_[key] = encode_line(key, v);
@@ -255,16 +374,36 @@ void SettingsStore::set(const std::string& key, Value v) {
 }
 
 bool SettingsStore::flush() {
-    trace().emit("flush", {{"written", dirty_ && !path_.empty()}});
-    if (!dirty_ || path_.empty()) return !path_.empty();
+    trace().emit("flush", {{"written", dirty_ && !path_.empty() && unusable_.empty()}});
+    if (batching_) {
+        flush_wanted_ = true;
+        return !path_.empty() && unusable_.empty();
+    }
+    return commit();
+}
+
+void SettingsStore::end_batch() {
+    batching_ = false;
+    if (flush_wanted_) commit();
+    flush_wanted_ = false;
+}
+
+bool SettingsStore::commit() {
+    if (path_.empty()) return false;
+    if (!unusable_.empty()) {
+        last_error_ = unusable_;
+        return false;
+    }
+    if (!dirty_) return true;
     std::string body;
     body.reserve(lines_.size() * 32);
     for (auto& [k, line] : lines_) {
         body += line;
         body += '\n';
     }
-    char end[64];
-    std::snprintf(end, sizeof end, "# end %zu %08x\n", values_.size(), fnv1a(body));
+    char end[96];
+    std::snprintf(end, sizeof end, "# end %zu %08x %llu\n", values_.size(), fnv1a(body),
+                  static_cast<unsigned long long>(sequence_ + 1));
     const std::string text = std::string(kHeader) + "\n" + body + end;
 
     std::string error = write_file(text);
@@ -280,6 +419,7 @@ bool SettingsStore::flush() {
     failing_ = false;
     last_error_.clear();
     dirty_ = false;
+    ++sequence_;
     ++writes_;
     return true;
 }
@@ -289,8 +429,9 @@ std::string SettingsStore::write_file(const std::string& text) {
         return std::string(what) + " " + file + ": " + std::strerror(errno);
     };
     make_dirs(path_);
+    // 1. The new copy, complete and on disk, beside the current one.
     const std::string tmp = path_ + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) return failed("cannot write", tmp);
     std::size_t done = 0;
     while (done < text.size()) {
@@ -304,23 +445,27 @@ std::string SettingsStore::write_file(const std::string& text) {
         }
         done += static_cast<std::size_t>(n);
     }
-    ::close(fd);
-    // Replacing a file by rename makes ext4 start writing it back at once, which costs a
-    // launch's 170 flushes dearly. Moving the current file aside first avoids that and stays
-    // safe: at every moment the current or the previous store is complete on disk.
-    const std::string prev = path_ + ".old";
-    ::unlink(prev.c_str());
-    if (::rename(path_.c_str(), prev.c_str()) != 0 && errno != ENOENT) {
-        std::string e = failed("cannot move aside", path_);
+    if (::fsync(fd) != 0) {
+        std::string e = failed("cannot sync", tmp);
+        ::close(fd);
         ::unlink(tmp.c_str());
         return e;
     }
+    ::close(fd);
+    // 2. The current copy becomes the backup, by a second name swapped in atomically: the
+    //    old backup goes only once the current copy holds that name too.
+    const std::string old = path_ + ".old", old_tmp = path_ + ".old.tmp";
+    ::unlink(old_tmp.c_str());
+    if (::link(path_.c_str(), old_tmp.c_str()) == 0) {
+        if (::rename(old_tmp.c_str(), old.c_str()) != 0) ::unlink(old_tmp.c_str());
+    }
+    // 3. The new copy takes the current name in one step; 4. the names reach the disk.
     if (::rename(tmp.c_str(), path_.c_str()) != 0) {
         std::string e = failed("cannot replace", path_);
-        ::rename(prev.c_str(), path_.c_str());
         ::unlink(tmp.c_str());
         return e;
     }
+    sync_dir(path_);
     return "";
 }
 

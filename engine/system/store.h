@@ -1,5 +1,7 @@
 // The persistent settings store: typed values under string keys, kept in memory and
-// written to one file, atomically, by flush() -- and only when something changed.
+// written to one file by flush() -- only when something changed, and durably: a new file is
+// written and synced beside the current one, the current one becomes the backup, and the
+// new one is renamed over it. A load takes the newest complete copy it finds.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +17,11 @@ public:
 
     static SettingsStore& instance();
 
-    // Loads the file; a missing file is an empty store, a damaged one is reported once in
-    // the log and treated as empty (the damaged file is left in place until the next flush).
+    // Loads the newest complete copy among the file, an unfinished new one and the backup.
+    // A missing store is a first launch. A damaged file is reported once and moved aside to
+    // "<path>.damaged"; without a complete copy, the lines that still read are kept. A path
+    // that cannot hold the store (a directory, a FIFO, an unreadable file) is reported once
+    // and left alone: the game plays on without saving.
     void open(const std::string& path);
     const std::string& path() const { return path_; }
 
@@ -32,7 +37,11 @@ public:
     void set_string(const std::string& key, const std::string& v) { set(key, v); }
 
     // Writes the store when it changed since the last write; true when the store is on disk.
+    // Inside a batch the write waits for end_batch(), which writes once for all of them.
     bool flush();
+    // Flushes asked for between these two calls (one frame of the game) cost one write.
+    void begin_batch() { batching_ = true; }
+    void end_batch();
     const std::map<std::string, Value>& values() const { return values_; }
     // "key=value" lines, sorted by key.
     std::string dump() const;
@@ -51,6 +60,7 @@ public:
 
 private:
     void set(const std::string& key, Value v);
+    bool commit();
     // Writes the file durably; returns why it failed, or "" once it is in place.
     std::string write_file(const std::string& text);
     std::map<std::string, Value> values_;
@@ -60,6 +70,11 @@ private:
     std::uint64_t writes_ = 0;
     bool failing_ = false;
     std::string last_error_;
+    bool batching_ = false;
+    bool flush_wanted_ = false;
+    std::uint64_t sequence_ = 0;  // of the copy loaded or last written; newer copies count up
+    std::string unusable_;        // why the path cannot hold the store, once found out
+    std::map<std::string, bool> refused_;  // keys whose value was refused (reported once)
 };
 
 inline SettingsStore& store() { return SettingsStore::instance(); }

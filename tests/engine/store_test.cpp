@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cmath>
+#include <limits>
 
 #include <cstdio>
 #include <fstream>
@@ -61,21 +65,25 @@ TEST(Store, AnUnchangedFlushWritesNothing) {
     EXPECT_EQ(store().file_writes(), writes + 1);
 }
 
-TEST(Store, DamagedFilesLoadAsEmptyWithOneLogLine) {
+// A damaged current file (a power cut, a bad disk) must not cost the backup: the load takes
+// the backup, keeps the damaged file aside, and says so once.
+TEST(Store, ADamagedFileFallsBackToTheBackupAndIsKeptAside) {
     Harness h;
     store().set_bool("a", true);
-    store().set_bool("b", false);
     store().flush();
-    const std::string good = slurp(h.store_path());
+    store().set_bool("b", true);
+    store().flush();  // the backup holds a=true; the file a=true, b=true
+    const std::string good = slurp(h.store_path()), backup = slurp(h.store_path() + ".old");
     struct Case {
         const char* what;
         std::string text;
     } cases[] = {
         {"truncated", good.substr(0, good.size() - 8)},
+        {"half", good.substr(0, good.size() / 2)},
         {"garbage", "\x01\x02 not a store at all \xff"},
         {"a line changed", [&] {
              std::string s = good;
-             s[s.find("b b=false")] = 'i';
+             s[s.find("b b=true")] = 'i';
              return s;
          }()},
         {"empty", ""},
@@ -84,15 +92,38 @@ TEST(Store, DamagedFilesLoadAsEmptyWithOneLogLine) {
         SCOPED_TRACE(c.what);
         trace().clear();
         write_file(h.store_path(), c.text);
+        write_file(h.store_path() + ".old", backup);
         store().open(h.store_path());
-        EXPECT_TRUE(store().values().empty());
+        EXPECT_TRUE(store().get_bool("a"));
+        EXPECT_FALSE(store().has("b"));
         EXPECT_EQ(log_lines_containing("damaged"), 1u);
-        // The game goes on and the next flush writes a sound file again.
+        EXPECT_EQ(slurp(h.store_path() + ".damaged"), c.text);
+        // The game goes on; the first save keeps the backup and writes a sound file again.
         store().set_bool("c", true);
         EXPECT_TRUE(store().flush());
+        EXPECT_EQ(slurp(h.store_path() + ".old"), backup);
         store().open(h.store_path());
+        EXPECT_TRUE(store().get_bool("a"));
         EXPECT_TRUE(store().get_bool("c"));
     }
+}
+
+TEST(Store, WithoutAnyCompleteCopyTheLinesThatStillReadAreKept) {
+    Harness h;
+    store().set_bool("a", true);
+    store().set_int("n", 7);
+    store().set_bool("z", true);
+    store().flush();
+    ::unlink((h.store_path() + ".old").c_str());
+    std::string text = slurp(h.store_path());
+    text[text.find("i n=7")] = '?';
+    write_file(h.store_path(), text);
+    trace().clear();
+    store().open(h.store_path());
+    EXPECT_TRUE(store().get_bool("a"));
+    EXPECT_TRUE(store().get_bool("z"));
+    EXPECT_FALSE(store().has("n"));
+    EXPECT_EQ(log_lines_containing("damaged"), 1u);
 }
 
 TEST(Store, AMissingFileIsAFirstLaunchNotDamage) {
@@ -110,16 +141,21 @@ TEST(Store, DumpIsSortedKeyValueLines) {
     EXPECT_EQ(store().dump(), "a=3\nb=true\n");
 }
 
-TEST(Store, AnInterruptedFlushFallsBackToThePreviousStore) {
+TEST(Store, ASaveCutShortLoadsTheNewestCompleteCopy) {
     Harness h;
     store().set_int("v", 1);
     store().flush();
     store().set_int("v", 2);
-    store().flush();  // the first version is now the previous store
-    // As if the program stopped between moving the store aside and putting the new one in place.
+    store().flush();  // the first version is now the backup
+    // Stopped after the new copy was written and synced but before it took the store's name.
     std::rename(h.store_path().c_str(), (h.store_path() + ".tmp").c_str());
     store().open(h.store_path());
-    EXPECT_EQ(store().get_int("v"), 1);
+    EXPECT_EQ(store().get_int("v"), 2);
+    // Stopped while the new copy was being written: the current file is still the newest whole one.
+    store().flush();
+    write_file(h.store_path() + ".tmp", "# shaadi-saga store 1\ni v=3\n");
+    store().open(h.store_path());
+    EXPECT_EQ(store().get_int("v"), 2);
     ::unlink((h.store_path() + ".tmp").c_str());
     ::unlink((h.store_path() + ".old").c_str());
 }
@@ -147,4 +183,69 @@ TEST(Store, AnUnwritableStoreIsReportedOnceAndRetried) {
     std::remove((dir + "/store.txt").c_str());
     std::remove((dir + "/store.txt.old").c_str());
     ::rmdir(dir.c_str());
+}
+
+TEST(Store, ValuesTheReaderWouldRefuseAreRefusedWhenSet) {
+    Harness h;
+    store().set_float("ok", 1.5f);
+    store().set_float("nan", std::nanf(""));
+    store().set_float("inf", std::numeric_limits<float>::infinity());
+    store().set_bool("", true);
+    EXPECT_FALSE(store().has("nan"));
+    EXPECT_FALSE(store().has("inf"));
+    EXPECT_FALSE(store().has(""));
+    ASSERT_TRUE(store().flush());
+    trace().clear();
+    store().open(h.store_path());
+    EXPECT_FLOAT_EQ(store().get_float("ok"), 1.5f);
+    EXPECT_EQ(log_lines_containing("damaged"), 0u);
+}
+
+// Whatever sits at the store's path, the game starts, says once that it cannot save, and
+// leaves the thing alone.
+TEST(Store, APathThatCannotHoldTheStoreIsReportedOnceAndLeftAlone) {
+    Harness h;
+    const std::string base = h.store_path() + ".cases";
+    ::mkdir(base.c_str(), 0755);
+    const std::string dir = base + "/dir", fifo = base + "/fifo", locked = base + "/locked";
+    ::mkdir(dir.c_str(), 0755);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    write_file(locked, "# shaadi-saga store 1\nb precious=true\n");
+    ::chmod(locked.c_str(), 0);
+    const bool root_reads_anything = ::geteuid() == 0;
+    for (const std::string& path : {dir, fifo, locked}) {
+        if (path == locked && root_reads_anything) continue;
+        SCOPED_TRACE(path);
+        trace().clear();
+        store().open(path);  // a FIFO must not block
+        store().set_bool("x", true);
+        EXPECT_FALSE(store().flush());
+        EXPECT_FALSE(store().flush());
+        EXPECT_EQ(log_lines_containing("will not be saved"), 1u);
+        EXPECT_TRUE(store().unsaved());
+    }
+    struct stat st {};
+    EXPECT_TRUE(::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) << "the directory was moved";
+    EXPECT_TRUE(::stat(fifo.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+    ::chmod(locked.c_str(), 0644);
+    EXPECT_EQ(slurp(locked), "# shaadi-saga store 1\nb precious=true\n");
+}
+
+// A launch asks for about 170 flushes in one frame: inside a batch they cost one durable
+// write, and the trace still shows every flush asked for.
+TEST(Store, FlushesInsideABatchWriteOnceAndAreAllTraced) {
+    Harness h;
+    trace().clear();
+    const auto writes = store().file_writes();
+    store().begin_batch();
+    for (int i = 0; i < 170; ++i) {
+        store().set_bool("Level_Open[" + std::to_string(i) + "]", true);
+        store().flush();
+    }
+    EXPECT_EQ(store().file_writes(), writes);
+    store().end_batch();
+    EXPECT_EQ(store().file_writes(), writes + 1);
+    EXPECT_EQ(trace().of_type("flush").size(), 170u);
+    store().open(h.store_path());
+    EXPECT_TRUE(store().get_bool("Level_Open[169]"));
 }

@@ -155,7 +155,11 @@ void Session::launch() {
     ++launches_;
     store().open(opts_.store.empty() ? SettingsStore::default_path() : opts_.store);
     app_ = factory_();
-    if (!app_ || !app_->did_finish_launching()) {
+    // The launch writes every default flag and flushes after each: one durable write for all.
+    store().begin_batch();
+    const bool launched = app_ && app_->did_finish_launching();
+    store().end_batch();
+    if (!launched) {
         std::fprintf(stderr, "the game failed to launch\n");
         failed_ = true;
         done_ = true;
@@ -353,7 +357,10 @@ void Session::frame(float dt) {
     } else if (!script_.empty()) {
         run_script_step();
     }
+    // Everything a frame asks to save is written once, durably, when the frame ends.
+    store().begin_batch();
     director().tick(dt);
+    store().end_batch();
     const bool script_over = !script_.empty() && pc_ >= script_.size() && wait_until_ < 0 && drag_frame_ < 0 &&
                              !tap_up_pending_;
     const bool monkey_over = opts_.monkey > 0 && monkey_sent_ >= opts_.monkey && !gesture_.active;
