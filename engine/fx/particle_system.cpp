@@ -1,6 +1,10 @@
 #include "engine/fx/particle_system.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
 #include <cmath>
 
 #include "engine/render/renderer.h"
@@ -34,23 +38,49 @@ TexturePtr default_particle_texture() {
     return t;
 }
 
+// Scenes start the same bursts again and again (five star bursts a tap): a description is
+// read and parsed once per file, and again only when the file itself changes.
+const ParticleConfig* cached_config(const std::string& name, const std::string& path) {
+    struct Entry {
+        std::uintmax_t size;
+        std::filesystem::file_time_type written;
+        bool ok;
+        ParticleConfig config;
+    };
+    static std::unordered_map<std::string, Entry> cache;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    const auto written = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, ec);
+    if (ec) return nullptr;
+    auto it = cache.find(path);
+    if (it == cache.end() || it->second.size != size || it->second.written != written) {
+        Entry e{size, written, false, {}};
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream xml;
+        xml << in.rdbuf();
+        std::string why;
+        e.ok = in.good() || in.eof() ? parse_particle_plist(xml.str(), e.config, why) : false;
+        if (!e.ok) {
+            report("particle file unreadable: %s (%s)", name.c_str(), why.empty() ? "cannot read" : why.c_str());
+            e.config = ParticleConfig{};
+        }
+        it = cache.insert_or_assign(path, std::move(e)).first;
+    }
+    return &it->second.config;
+}
+
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& file) {
     ParticleSystem* ps = make<ParticleSystem>();
     ps->file_ = file;
-    std::optional<std::string> xml = resources().read(file);
-    ParticleConfig c;
-    std::string why;
-    if (!xml) {
-        report("particle file not found: %s", file.c_str());
-    } else if (!parse_particle_plist(*xml, c, why)) {
-        report("particle file unreadable: %s (%s)", file.c_str(), why.c_str());
-        c = ParticleConfig{};
-    }
-    ps->configure(c);
+    const std::optional<std::string> path = resources().find(file);
+    const ParticleConfig* c = path ? cached_config(file, *path) : nullptr;
+    if (!path) report("particle file not found: %s", file.c_str());
+    ps->configure(c ? *c : ParticleConfig{});
     return ps;
 }
+
 
 ParticleSystem* ParticleSystem::create(const ParticleConfig& config) {
     ParticleSystem* ps = make<ParticleSystem>();
