@@ -7,6 +7,8 @@
 #include "scenes/courtship/Dating_View.h"
 #include "scenes/courtship/Ganpati_Sthapan.h"
 #include "scenes/dressup/Bride_Dressup_View.h"
+#include "scenes/dressup/Dressup.h"
+#include "scenes/dressup/Gajra_View.h"
 #include "scenes/dressup/Makeup_View.h"
 #include "scenes/haldi/Haldi_Making_View.h"
 #include "scenes/rituals/Mandap_Decoration.h"
@@ -40,8 +42,8 @@ constexpr Route kLevels[] = {
     {&interim<7>, bwd, "Leg_Mahendi_View", "Level 7: Leg Mehndi"},
     {&Makeup_View::createScene, fwd, "Makeup_View", "Level 8: Makeup"},
     {&Bride_Dressup_View::createScene, fwd, "Bride_Dressup_View", "Level 9: Bride Dress-up"},
-    {&interim<10>, fwd, "Dressup", "Level 10: Groom Dress-up"},
-    {&interim<11>, fwd, "Gajra_View", "Level 11: Gajra"},
+    {&Dressup::createScene, fwd, "Dressup", "Level 10: Groom Dress-up"},
+    {&Gajra_View::createScene, fwd, "Gajra_View", "Level 11: Gajra"},
     {&Ganpati_Sthapan::createScene, fwd, "Ganpati_Sthapan", "Level 12: Ganpati Sthapana"},
     {&Stage_Decoration::createScene, fwd, "Stage_Decoration", "Level 13: Stage Decoration"},
     {&Mandap_Decoration::createScene, fwd, "Mandap_Decoration", "Level 14: Mandap Decoration"},

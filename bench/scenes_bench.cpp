@@ -390,6 +390,66 @@ static void BM_PhotoshootSpinFrame(benchmark::State& state) {
     reset_globals();
 }
 BENCHMARK(BM_PhotoshootSpinFrame)->Unit(benchmark::kMillisecond);
+
+// ---- levels 10 and 11: the groom dress-up while its panel swaps, the gajra while its panel
+// slides and while choices are tapped one after another (a star burst each) -----------------
+
+#include "scenes/dressup/Dressup.h"
+#include "scenes/dressup/Gajra_View.h"
+
+namespace {
+
+// Each call slides the groom's panel out, loads the next items out of sight and brings it in
+// with the list gliding up from its foot.
+void BM_Groom_Dressup_Frame_While_Panel_Swaps(benchmark::State& state) {
+    Harness h;
+    Selected_Level = 10;
+    director().run_with_scene(Dressup::createScene());
+    h.advance(3.0);
+    auto* view = h.layer<Dressup>();
+    Frames_While_Sliding(state, view->Side, Dressup::kSafa - 1);
+    reset_globals();
+}
+BENCHMARK(BM_Groom_Dressup_Frame_While_Panel_Swaps)->Unit(benchmark::kMillisecond);
+
+void BM_Gajra_Frame_While_Panel_Slides(benchmark::State& state) {
+    Harness h;
+    Selected_Level = 11;
+    director().run_with_scene(Gajra_View::createScene());
+    h.advance(3.0);
+    auto* view = h.layer<Gajra_View>();
+    Frames_While_Sliding(state, view->Side, Gajra_View::kGajra - 1);
+    reset_globals();
+}
+BENCHMARK(BM_Gajra_Frame_While_Panel_Slides)->Unit(benchmark::kMillisecond);
+
+// The panel up, a choice tapped every quarter second: up to four bursts alive at once.
+void BM_Gajra_Frame_While_Choosing(benchmark::State& state) {
+    Harness h;
+    Selected_Level = 11;
+    director().run_with_scene(Gajra_View::createScene());
+    h.advance(3.0);
+    auto* view = h.layer<Gajra_View>();
+    view->Side.Panel_Entry_Exit(Gajra_View::kBun - 1);
+    h.advance(2.5);
+    state.SetLabel("Gajra_View");
+    Framebuffer fb;
+    int frame = 0, k = 1;
+    for (auto _ : state) {
+        if (frame++ % 15 == 0) {
+            view->Side.Side_Panel_Event(view->Side.Items[k], TouchEventType::ended);
+            k = k % 4 + 1;  // always another choice, so each tap puts one on
+        }
+        director().tick(Harness::kFrame);
+        render_frame(fb);
+        benchmark::DoNotOptimize(fb.data());
+    }
+    reset_globals();
+}
+BENCHMARK(BM_Gajra_Frame_While_Choosing)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
 // ---- level 14: the mandap and its close-ups at their busiest ------------------------------
 
 namespace {

@@ -51,7 +51,9 @@ void Category_Panel::Create(Activity_Scene* scene, const Item_Panel_Layout& layo
 
     auto on_touch = [this](Button* sender, TouchEventType type) { Side_Panel_Event(sender, type); };
     for (int n = 1; n <= kItems; ++n) {
-        Items[n] = Button::create(layout.first_image ? layout.first_image : "");
+        Items[n] = Button::create(layout.first_prefix ? Item_File(layout.first_prefix, n)
+                                  : layout.first_image ? layout.first_image
+                                                       : "");
         Items[n]->set_tag(n);
         Items[n]->set_zoom_scale(layout.zoom);
         Items[n]->add_touch_event_listener(on_touch);
@@ -133,7 +135,7 @@ void Category_Panel::Open() {
     if (opened_ || layout_.first_open_from_end) Jump_To_End();
     opened_ = true;
     if (hooks_.opening) hooks_.opening();
-    Load_Items();
+    if (!layout_.load_out_of_sight || !loaded_) Load_Items();
     State->set_tag(kOpen);
     Panel->run_action(seq(delay(kSlideDelay),
                           all(ease_back_out(move_to(kSlide, layout_.open_at)),
@@ -156,6 +158,7 @@ void Category_Panel::Slide_Out(bool come_back) {
                           all(ease_back_out(move_to(kSlide, layout_.closed_at)),
                               call([] { audio().play_effect(kSlideSound); })),
                           call([this, come_back] {
+                              if (come_back && layout_.load_out_of_sight) Load_Items();
                               State->set_tag(kClosed);
                               if (come_back) {
                                   Open();
@@ -169,6 +172,8 @@ void Category_Panel::Load_Items() {
     // The buttons are about to show another category: an unlock offered for one of them
     // must not whiten what replaces it.
     unlock_.Cancel();
+    loaded_ = true;
+    if (layout_.loaded_mark) layout_.loaded_mark->set_tag(1);
     const Wardrobe_Category& c = categories_[current_];
     for (int n = 1; n <= kItems; ++n) {
         const std::string thumb = Item_File(c.thumb_prefix, n);
@@ -177,6 +182,19 @@ void Category_Panel::Load_Items() {
         Items[n]->set_color(open ? Color3B::white() : kLockedColour);
         if (Locks[n]) Locks[n]->set_visible(!open);
     }
+}
+
+bool Category_Panel::Tap_Category(std::span<Sprite* const> buttons, Vec2 p) {
+    if (Busy()) return false;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        Sprite* b = buttons[i];
+        if (!b->visible() || !b->bounding_box().contains(p) || b->running_action_count() > 0) continue;
+        scene_->Tap_Sound();
+        b->run_action(seq(scale_to(kPress, kPressScale), scale_to(kPress, 1.0f)));
+        Panel_Entry_Exit(static_cast<int>(i));
+        return true;
+    }
+    return false;
 }
 
 void Category_Panel::Side_Panel_Event(Button* sender, TouchEventType type) {

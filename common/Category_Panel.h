@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,7 @@ struct Item_Panel_Layout {
     engine::Size strip_view;
     engine::Vec2 strip_at;
     const char* first_image = nullptr;  // every item button's image until the panel first opens
+    const char* first_prefix = nullptr; // or item button n's: first_prefix + n + ".png"
     float zoom = -0.2f;                 // item buttons' press zoom
     bool lock_marks = false;            // "Video_Btn.png" over each item button
     // Null: no close button; category taps while open then swap the items instead.
@@ -64,6 +66,11 @@ struct Item_Panel_Layout {
     // opening at the start where the list was built.
     bool first_open_from_end = true;
     Wardrobe_Counts counts = Wardrobe_Counts::every_tap;
+    // A swap loads the new items once the panel is out of sight, and the first opening loads
+    // them once; otherwise every opening loads them at the tap, while the old ones slide out.
+    bool load_out_of_sight = false;
+    // Its tag turns from -1 to 1 once the items have been loaded (optional).
+    engine::Node* loaded_mark = nullptr;
 };
 
 class Category_Panel {
@@ -92,6 +99,10 @@ public:
     // panel opens with its items; open, it closes, or without a close button slides out and
     // comes back with the items of the category.
     void Panel_Entry_Exit(int index);
+    // A touch on the scene's category buttons, one sprite per category in table order: the
+    // first shown and idle one under the point plays the tap sound, pulses and opens (or
+    // swaps) the panel for its category. False when the panel slides or no button was hit.
+    bool Tap_Category(std::span<engine::Sprite* const> buttons, engine::Vec2 p);
     // The scene's Side_Panel_Event.
     void Side_Panel_Event(engine::Button* sender, engine::TouchEventType type);
     // From the scene's update(): unlocks the locked item offered last once its video was watched.
@@ -111,6 +122,9 @@ public:
     int Count() const { return static_cast<int>(categories_.size()); }
     const Wardrobe_Category& Category_Data(int index) const { return categories_[index]; }
     bool Is_Locked(int n) const { return Is_Locked_Colour(Items[n]->color()); }
+    bool Loaded() const { return loaded_; }
+    // A locked item's press feedback runs; its popup opens at the end of it.
+    bool Offering() const { return unlock_.Opening(); }
 
     engine::Layer* Panel = nullptr;
     engine::Sprite* State = nullptr;  // the panel back or the marker; its tag is the state
@@ -136,5 +150,6 @@ private:
     int current_ = 0;
     int selected_ = 0;
     bool opened_ = false;
+    bool loaded_ = false;
     Reward_Unlock unlock_;
 };

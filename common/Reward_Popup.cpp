@@ -133,8 +133,10 @@ void Reward_Unlock::Offer(Node* screen, Reward_Popup* popup, Node* thing, Node* 
     key_ = std::move(key);
     on_unlocked_ = std::move(on_unlocked);
     Complete_Ad = false;
+    opening_ = true;
     thing->run_action(seq(scale_to(0.2f, 0.9f), scale_to(0.2f, 1.0f), call([this] {
                               if (!thing_) return;  // cancelled during the press feedback
+                              opening_ = false;
                               popup_->Open_Popup();
                               screen_->schedule_update();
                           })));
@@ -143,6 +145,7 @@ void Reward_Unlock::Offer(Node* screen, Reward_Popup* popup, Node* thing, Node* 
 void Reward_Unlock::Cancel() {
     if (screen_) screen_->unschedule_update();
     thing_ = nullptr;
+    opening_ = false;
 }
 
 bool Reward_Unlock::Poll() {

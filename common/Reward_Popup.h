@@ -59,6 +59,8 @@ public:
     // Forgets the offered thing and stops the screen's update (the screen shows something else).
     void Cancel();
     engine::Node* Thing() const { return thing_; }
+    // The offered thing still runs its press feedback: the popup is about to open.
+    bool Opening() const { return opening_; }
 
 private:
     engine::Node* screen_ = nullptr;
@@ -67,6 +69,7 @@ private:
     engine::Node* badge_ = nullptr;
     std::string key_;
     std::function<void()> on_unlocked_;
+    bool opening_ = false;
 };
 
 // Locked things are shown grey; white means open.
