@@ -11,6 +11,8 @@
 #include "scenes/dressup/Gajra_View.h"
 #include "scenes/dressup/Makeup_View.h"
 #include "scenes/haldi/Haldi_Making_View.h"
+#include "scenes/mehndi/Hand_Mahendi_View.h"
+#include "scenes/mehndi/Leg_Mahendi_View.h"
 #include "scenes/rituals/Mandap_Decoration.h"
 #include "scenes/rituals/Photoshoot.h"
 #include "scenes/rituals/Stage_Decoration.h"
@@ -38,8 +40,8 @@ constexpr Route kLevels[] = {
     {&Haldi_Making_View::createScene, fwd, "Haldi_Making_View", "Level 3: Haldi Making"},
     {&Bridal_Spa_View::createScene, bwd, "Bridal_Spa_View", "Level 4: Bridal Spa"},
     {&Groom_Spa_View::createScene, bwd, "Groom_Spa_View", "Level 5: Groom Spa"},
-    {&interim<6>, bwd, "Hand_Mahendi_View", "Level 6: Hand Mehndi"},
-    {&interim<7>, bwd, "Leg_Mahendi_View", "Level 7: Leg Mehndi"},
+    {&Hand_Mahendi_View::createScene, bwd, "Hand_Mahendi_View", "Level 6: Hand Mehndi"},
+    {&Leg_Mahendi_View::createScene, bwd, "Leg_Mahendi_View", "Level 7: Leg Mehndi"},
     {&Makeup_View::createScene, fwd, "Makeup_View", "Level 8: Makeup"},
     {&Bride_Dressup_View::createScene, fwd, "Bride_Dressup_View", "Level 9: Bride Dress-up"},
     {&Dressup::createScene, fwd, "Dressup", "Level 10: Groom Dress-up"},

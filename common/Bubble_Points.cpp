@@ -6,6 +6,26 @@
 
 using namespace engine;
 
+namespace {
+
+// A uniform fraction in [0, 1] from one 32-bit draw of the shared generator.
+float Fraction() {
+    const auto r = static_cast<std::uint32_t>(engine::random().generator()());
+    return float(double(r) / 4294967295.0);
+}
+
+float Between(float lo, float hi) { return lo + (hi - lo) * Fraction(); }
+
+void Pulse(Sprite* marker, const Marker_Pulse& p) {
+    const float grow_time = Between(p.seconds_min, p.seconds_max);
+    const float shrink_time = Between(p.seconds_min, p.seconds_max);
+    const float grown = Between(p.grow_min, p.grow_max);
+    const float shrunk = Between(p.shrink_min, p.shrink_max);
+    marker->run_action(repeat_forever(seq(scale_to(grow_time, grown), scale_to(shrink_time, shrunk))));
+}
+
+}  // namespace
+
 bool Point_Marks::Mark(std::size_t i) {
     if (marked_[i]) return false;
     marked_[i] = true;
@@ -27,8 +47,9 @@ void Bubble_Points::Create(Node* parent, std::span<const Vec2> positions, const 
         markers_[i] = Sprite::create(style.marker_image);
         markers_[i]->set_scale(style.marker_scale);
         markers_[i]->set_visible(false);
-        markers_[i]->set_opacity(0);
+        markers_[i]->set_opacity(style.marker_opacity);
         parent->add_child(markers_[i], style.marker_z);
+        if (style.pulse) Pulse(markers_[i], *style.pulse);
         if (style.drop_image) {
             drops_[i] = Sprite::create(style.drop_image);
             drops_[i]->set_visible(false);
@@ -42,9 +63,7 @@ void Bubble_Points::Create(Node* parent, std::span<const Vec2> positions, const 
     for (std::size_t i = 0; i < drops_.size(); ++i) {
         Sprite* d = drops_[i];
         // Each drop drips at its own pace, drawn once.
-        const auto r = static_cast<std::uint32_t>(engine::random().generator()());
-        const float pace = style.drip_min_seconds +
-                           (style.drip_max_seconds - style.drip_min_seconds) * float(double(r) / 4294967295.0);
+        const float pace = Between(style.drip_min_seconds, style.drip_max_seconds);
         d->set_position(markers_[i]->position());
         d->run_action(repeat_forever(seq(scale_to(0.2f, 1.0f), move_by(pace, {0, -style.drip_distance}),
                                          scale_to(0, 0.0f), move_by(0, {0, style.drip_distance}))));
@@ -53,7 +72,28 @@ void Bubble_Points::Create(Node* parent, std::span<const Vec2> positions, const 
 
 Rect Bubble_Points::Area(std::size_t i, Point_Area a) const {
     const Rect& b = boxes_[i];
+    if (a.from_top_right) return {b.max_x() + a.dx, b.max_y() + a.dy, a.w, a.h};
     return {b.mid_x() + a.dx, b.mid_y() + a.dy, a.w, a.h};
+}
+
+int Bubble_Points::Retag_Under(const Rect& brush, Point_Area a, int from, int to) const {
+    int changed = 0;
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        if (markers_[i]->tag() != from || !Area(i, a).intersects(brush)) continue;
+        markers_[i]->set_tag(to);
+        ++changed;
+    }
+    return changed;
+}
+
+void Bubble_Points::Set_Tags(int tag) const {
+    for (Sprite* m : markers_) m->set_tag(tag);
+}
+
+int Bubble_Points::Count_Tagged(int tag) const {
+    int n = 0;
+    for (const Sprite* m : markers_) n += m->tag() == tag;
+    return n;
 }
 
 int Bubble_Points::Mark_Under(const Rect& brush, Point_Area a, Point_Marks& marks) const {

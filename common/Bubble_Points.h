@@ -14,9 +14,20 @@ class Node;
 class Sprite;
 }  // namespace engine
 
-// A hit area relative to the centre of a marker's box: (mid x + dx, mid y + dy, w, h).
+// A hit area relative to the centre of a marker's box: (mid x + dx, mid y + dy, w, h), or
+// to its top-right corner: (max x + dx, max y + dy, w, h).
 struct Point_Area {
     float dx, dy, w, h;
+    bool from_top_right = false;
+};
+
+// A visible marker that pulses for ever between two sizes, each bubble at its own pace: it
+// grows to a scale drawn in [grow_min, grow_max], shrinks to one in [shrink_min, shrink_max],
+// each step taking a time drawn in [seconds_min, seconds_max]; all four drawn once.
+struct Marker_Pulse {
+    float grow_min, grow_max;
+    float shrink_min, shrink_max;
+    float seconds_min, seconds_max;
 };
 
 struct Bubble_Style {
@@ -27,6 +38,8 @@ struct Bubble_Style {
     int drop_z;
     float drip_distance;  // how far a drop runs down before it starts again
     float drip_min_seconds, drip_max_seconds;
+    std::uint8_t marker_opacity = 0;      // 0: an invisible hit area only
+    const Marker_Pulse* pulse = nullptr;  // nullptr: the marker keeps its size
 };
 
 class Point_Marks {
@@ -64,6 +77,13 @@ public:
     int Mark_Boxes_Under(const engine::Rect& brush, Point_Marks& marks) const;
 
     void Hide_All();
+
+    // Marks kept in the markers' own tags (kDefaultTag untouched), for scenes whose tools
+    // pass a point on from one state to the next. Every point tagged `from` whose area meets
+    // `brush` becomes `to`; returns how many did.
+    int Retag_Under(const engine::Rect& brush, Point_Area a, int from, int to) const;
+    void Set_Tags(int tag) const;
+    int Count_Tagged(int tag) const;
 
 private:
     std::vector<engine::Sprite*> markers_;
