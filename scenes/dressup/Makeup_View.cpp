@@ -102,7 +102,6 @@ constexpr Vec2 kButtonsAway{0, -500};
 constexpr float kButtonsMove = 0.4f;
 constexpr float kArrowAway = 150;
 constexpr float kArrowMove = 0.2f;
-constexpr float kPress = 0.1f;
 constexpr float kArrowPress = 0.2f;
 
 Vec2 Window_Centre() {
@@ -237,14 +236,9 @@ bool Makeup_View::OnTouchBegan(Touch* touch, Event*) {
     Store_Touch(touch);
     // The popup over the scene takes the touch.
     if (Side.Busy() || Open_Reward) return true;
-    for (int c = 1; c <= kCategories; ++c) {
-        Sprite* b = Categories.Tool(c);
-        if (!b->visible() || !b->bounding_box().contains(Touch_Point) || b->running_action_count() > 0) continue;
-        Tap_Sound();
-        b->run_action(seq(scale_to(kPress, 0.9f), scale_to(kPress, 1.0f)));
-        Side.Panel_Entry_Exit(c - 1);
-        break;
-    }
+    std::array<Sprite*, kCategories> buttons{};
+    for (int c = 1; c <= kCategories; ++c) buttons[c - 1] = Categories.Tool(c);
+    Side.Tap_Category(buttons, Touch_Point);
     if (!Press_Arrow(Next_Arrow, +1)) Press_Arrow(Previous_Arrow, -1);
     return true;
 }

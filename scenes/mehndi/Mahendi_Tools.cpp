@@ -1,7 +1,5 @@
 // What each tool does while it is moved over the limb. Progress is counted on the points,
 // never read from the canvas.
-#include <cmath>
-
 #include "engine/action/action.h"
 #include "engine/fx/particle_system.h"
 #include "engine/render/sprite.h"
@@ -88,13 +86,10 @@ void Mahendi_View::Smooth_Move(Vec2 location, Vec2 previous) {
         audio().play_effect("cream_apply.mp3");
     }
     const bool cone = Current_Tool == 7;
-    Henna.Erase_Line(location, previous, cone ? kConeStamp : kCreamStamp);
-    const float d = location.distance(previous);
-    if (!(d > 1.0f)) return;
-    // The held tool ends where the last stamp of the stroke went.
-    const float last = (std::floor(d) - 1.0f) / d;
-    const Vec2 p = location + (previous - location) * last;
-    Held->set_position(convert_to_node_space(p) + (cone ? kConeHeld : kCreamHeld));
+    // The held tool ends beside the last stamp of the stroke; a stroke too short to stamp
+    // leaves it where it is.
+    if (const auto last = Henna.Erase_Line(location, previous, cone ? kConeStamp : kCreamStamp))
+        Held->set_position(*last + (cone ? kConeHeld : kCreamHeld));
 }
 
 void Mahendi_View::Cream_Move() {

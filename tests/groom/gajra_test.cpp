@@ -304,5 +304,18 @@ TEST_F(Gajra, NextLeadsToTheLevelSelectionOnTheLockedLevel12WithoutAnAdvertiseme
     for (auto& e : engine::trace().of_type("host_call")) EXPECT_NE(e.get("method"), "ShowFullScreenAd");
 }
 
+TEST_F(Gajra, ReplayBuildsTheLevelAgainWithAForwardPageTurn) {
+    Choose(Gajra_View::kBun, 4);
+    h.tap(240, 1000);
+    h.advance(0.2);
+    ASSERT_NE(director().transition(), nullptr);
+    EXPECT_EQ(director().transition()->kind, engine::TransitionKind::page_forward);
+    h.advance(1.0);
+    auto* again = h.layer<Gajra_View>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, view);
+    EXPECT_EQ(again->Choice(Gajra_View::kBun), 0);
+}
+
 }  // namespace
 }  // namespace groom_test
