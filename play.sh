@@ -1,9 +1,29 @@
 #!/usr/bin/env bash
-# Builds the release preset and starts the game in a window.
+# Builds the release preset and starts the game in a window (--web: in the browser).
 # Options after the script name are passed to the game (see --help); relative paths in them
 # are taken from the folder you run this from.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")" && pwd)"
+if [ "${1:-}" = "--web" ]; then
+    # The browser version: built with Emscripten from the release build's asset pack, then
+    # served on this machine only. ./play.sh --web [--port N]
+    shift
+    port=8000
+    while [ $# -gt 0 ]; do
+        case "$1" in
+            --port) [ $# -ge 2 ] && [[ "$2" =~ ^[0-9]+$ ]] && [ "$2" -ge 1 ] && [ "$2" -le 65535 ] || {
+                        echo "play.sh --web: --port needs a port number (1-65535)" >&2; exit 2; }
+                    port="$2"; shift 2 ;;
+            *) echo "play.sh --web: unknown option $1 (only --port N)" >&2; exit 2 ;;
+        esac
+    done
+    . "$repo/scripts/deps.sh"
+    saga_need_packages emscripten python3 || exit 1
+    (cd "$repo" && cmake --preset release >/dev/null && cmake --build --preset release -j"$(nproc)" --target asset_pack)
+    "$repo/web/build.sh" "$repo/build/release/pack" "$repo/build/web"
+    echo "Shaadi Saga is served at http://127.0.0.1:$port/shaadi-saga.html (Ctrl-C stops the server)"
+    exec python3 -m http.server --bind 127.0.0.1 --directory "$repo/build/web" "$port"
+fi
 if [ -n "${SAGA_PLAY_EXE:-}" ]; then
     # An executable already built (another preset, a test): play that one, build nothing.
     exe="$SAGA_PLAY_EXE"

@@ -3,8 +3,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
-# The cross compiler and qemu run the rendering loops' aarch64 test.
-saga_need_packages g++-aarch64-linux-gnu qemu-user libsimde-dev || exit 1
+# The cross compiler and qemu run the rendering loops' aarch64 test; Emscripten and Chromium
+# the browser test, which also needs playwright-core from npm (without it, that test is skipped).
+saga_need_packages g++-aarch64-linux-gnu qemu-user libsimde-dev emscripten chromium || exit 1
+saga_need_npm build/npm playwright-core@1 || echo "The browser test will be skipped." >&2
 export SDL_AUDIODRIVER=dummy
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j"$(nproc)"

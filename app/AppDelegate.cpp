@@ -73,3 +73,7 @@ void AppDelegate::did_enter_background() { engine::director().stop_animation(); 
 void AppDelegate::will_enter_foreground() { engine::director().start_animation(); }
 
 void AppDelegate::reset_process_state() { reset_globals(); }
+
+bool AppDelegate::screen_covered() const {
+    return host_ && (host_->showing_interstitial() || host_->showing_video());
+}

@@ -21,6 +21,7 @@ public:
     void did_enter_background() override;
     void will_enter_foreground() override;
     void reset_process_state() override;
+    bool screen_covered() const override;
 
     SimulatedHost* simulated_host() const { return host_.get(); }
 

@@ -25,3 +25,22 @@ saga_need_packages() {
         return 1
     fi
 }
+
+# Installs npm packages (NAME@RANGE ...) into DIR/node_modules when missing; used for test-only
+# tools (the browser test's playwright-core). Never downloads a browser: the tests use Debian's.
+saga_need_npm() {
+    local dir="$1"; shift
+    local missing=()
+    for p in "$@"; do
+        [ -f "$dir/node_modules/${p%@*}/package.json" ] || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if ! command -v npm >/dev/null; then
+        echo "npm not found: cannot install ${missing[*]}" >&2
+        return 1
+    fi
+    echo "Installing (npm, into $dir): ${missing[*]}"
+    mkdir -p "$dir" &&
+        PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund --no-save --prefix "$dir" "${missing[@]}" >/dev/null || {
+        echo "npm install failed: ${missing[*]}" >&2; return 1; }
+}

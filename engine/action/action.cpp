@@ -51,9 +51,9 @@ float back_in(float t) {
     const float k = 1.70158f;
     return t * t * ((k + 1) * t - k);
 }
-float sine_in_out(float t) { return -0.5f * (std::cos(kPi * t) - 1); }
-float sine_out(float t) { return std::sin(t * kPi / 2); }
-float sine_in(float t) { return 1 - std::cos(t * kPi / 2); }
+float sine_in_out(float t) { return -0.5f * (cos_f(kPi * t) - 1); }
+float sine_out(float t) { return sin_f(t * kPi / 2); }
+float sine_in(float t) { return 1 - cos_f(t * kPi / 2); }
 float exponential_in_out(float t) {
     if (t <= 0 || t >= 1) return t <= 0 ? 0.0f : 1.0f;
     t *= 2;
@@ -72,7 +72,7 @@ float bounce_out(float t) {
 float elastic_out(float t, float period) {
     if (t <= 0 || t >= 1) return t <= 0 ? 0.0f : 1.0f;
     const float s = period / 4;
-    return std::pow(2.0f, -10 * t) * std::sin((t - s) * kPi * 2 / period) + 1;
+    return std::pow(2.0f, -10 * t) * sin_f((t - s) * kPi * 2 / period) + 1;
 }
 }  // namespace ease
 

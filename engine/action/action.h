@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/live_count.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -32,6 +33,8 @@ public:
     Node* target() const { return target_; }
     int tag() const { return tag_; }
     void set_tag(int t) { tag_ = t; }
+    // Actions alive in the process (running, or held by a sequence or a caller).
+    static long live_actions() { return LiveCount<Action>::live(); }
 
     // Set once the node has dropped the action (finished or stopped).
     bool stopped = false;
@@ -39,6 +42,9 @@ public:
 protected:
     Node* target_ = nullptr;
     int tag_ = -1;
+
+private:
+    LiveCount<Action> counted_;
 };
 
 // An action with a duration, driven by its completion fraction t in [0, 1].

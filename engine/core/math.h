@@ -113,6 +113,13 @@ struct Affine {
 
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float deg_to_rad(float d) { return d * kPi / 180.0f; }
+// Trigonometry worked in double and rounded to float. The float functions of C libraries
+// (glibc, a phone's, the browser build's) round differently in about one case in a hundred,
+// which moves pixels; their double results rounded to float agree, so a frame is the same
+// on every platform.
+inline float sin_f(float x) { return float(std::sin(double(x))); }
+inline float cos_f(float x) { return float(std::cos(double(x))); }
+inline float atan2_f(float y, float x) { return float(std::atan2(double(y), double(x))); }
 
 template <class T> constexpr T lerp(T a, T b, float t) { return a + (b - a) * t; }
 

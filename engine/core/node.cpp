@@ -28,7 +28,7 @@ Affine Node::node_to_parent() const {
     Vec2 origin = position_;
     if (ignore_anchor_) origin += ap;
     const float rad = deg_to_rad(rotation_);
-    const float cs = std::cos(rad), sn = std::sin(rad);
+    const float cs = cos_f(rad), sn = sin_f(rad);
     // Clockwise rotation in a y-up space: x' = x cos + y sin, y' = -x sin + y cos.
     Affine m;
     m.a = cs * scale_x_;

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/live_count.h"
+
 namespace engine {
 
 class Ref {
@@ -19,12 +21,15 @@ public:
     void release();
     Ref* autorelease();
     int ref_count() const { return refs_; }
+    // Reference-counted objects (nodes, scenes) alive in the process.
+    static long live_objects() { return LiveCount<Ref>::live(); }
 
 protected:
     virtual ~Ref() = default;
 
 private:
     int refs_ = 1;
+    LiveCount<Ref> counted_;
 };
 
 // Holds the objects handed out by factories until the end of the current frame.

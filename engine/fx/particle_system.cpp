@@ -145,7 +145,7 @@ void ParticleSystem::emit(const Vec2& origin_world) {
     const float angle = deg_to_rad(vary(c.angle, c.angle_var));
     if (c.mode == EmitterMode::gravity) {
         const float speed = vary(c.speed, c.speed_var);
-        p.dir = Vec2(std::cos(angle), std::sin(angle)) * speed;
+        p.dir = Vec2(cos_f(angle), sin_f(angle)) * speed;
         p.radial = vary(c.radial_accel, c.radial_accel_var);
         p.tangential = vary(c.tangential_accel, c.tangential_accel_var);
     } else {
@@ -153,7 +153,7 @@ void ParticleSystem::emit(const Vec2& origin_world) {
         p.delta_radius = (vary(c.min_radius, c.min_radius_var) - p.radius) / p.life;
         p.angle = angle;
         p.degrees_per_second = deg_to_rad(vary(c.rotate_per_second, c.rotate_per_second_var));
-        p.pos = Vec2(-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius);
+        p.pos = Vec2(-cos_f(p.angle) * p.radius, -sin_f(p.angle) * p.radius);
     }
     particles_.push_back(p);
 }
@@ -170,7 +170,7 @@ void ParticleSystem::step(Particle& p, float dt) {
     } else {
         p.angle += p.degrees_per_second * dt;
         p.radius += p.delta_radius * dt;
-        p.pos = Vec2(-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius);
+        p.pos = Vec2(-cos_f(p.angle) * p.radius, -sin_f(p.angle) * p.radius);
     }
     p.colour.r += p.delta_colour.r * dt;
     p.colour.g += p.delta_colour.g * dt;
@@ -224,7 +224,7 @@ void ParticleSystem::draw(Renderer& r, const Affine& world, std::uint8_t opacity
         if (p.size <= 0.01f) continue;
         const Vec2 at = config_.positioning == ParticlePositioning::free ? p.born_at + linear.apply_vector(p.pos)
                                                                          : world.apply(p.pos);
-        const float rad = deg_to_rad(p.rotation), cs = std::cos(rad), sn = std::sin(rad);
+        const float rad = deg_to_rad(p.rotation), cs = cos_f(rad), sn = sin_f(rad);
         const Affine spin{cs, -sn, sn, cs, 0, 0};  // clockwise
         q.world = Affine::translation(at.x, at.y) * linear * spin * Affine::translation(-p.size / 2, -p.size / 2);
         q.size = {p.size, p.size};

@@ -39,7 +39,7 @@ bool ProgressTimer::shows(Vec2 local) const {
         if (p >= 1) return true;
         const float dx = local.x - midpoint_.x * s.width, dy = local.y - midpoint_.y * s.height;
         // Clockwise from straight up, in [0, 360).
-        float deg = std::atan2(dx, dy) * 180.0f / kPi;
+        float deg = atan2_f(dx, dy) * 180.0f / kPi;
         if (deg < 0) deg += 360.0f;
         return deg < p * 360.0f;
     }

@@ -18,6 +18,9 @@ public:
     // Called before the game is launched again inside the same process (the monkey does
     // this when the game ends itself), so process-wide state starts as in a new process.
     virtual void reset_process_state() {}
+    // True while something outside the game covers the screen and takes every touch (an
+    // advertisement shown by the host); someone playing waits for it to go.
+    virtual bool screen_covered() const { return false; }
 };
 
 }  // namespace engine

@@ -88,7 +88,7 @@ Trace& Trace::instance() {
 }
 
 void Trace::emit(const std::string& type, std::vector<std::pair<std::string, TraceValue>> fields) {
-    if (!keep_ && !file_) return;
+    if (!keep_ && !file_ && !observer_) return;
     TraceEvent e;
     e.t = director().time();
     e.type = type;
@@ -100,6 +100,7 @@ void Trace::emit(const std::string& type, std::vector<std::pair<std::string, Tra
         std::fwrite(line.data(), 1, line.size(), file_);
         std::fflush(file_);
     }
+    if (observer_) observer_(e);
     if (keep_) events_.push_back(std::move(e));
 }
 

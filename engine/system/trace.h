@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,11 +47,15 @@ public:
     void clear() { events_.clear(); }
     // Keeps memory bounded in long runs (the monkey) by dropping the in-memory copy.
     void set_keep_in_memory(bool keep) { keep_ = keep; }
+    // Sees every event as it is emitted, kept in memory or not (the autoplay follows the game
+    // this way). One observer at a time; nullptr removes it.
+    void set_observer(std::function<void(const TraceEvent&)> observer) { observer_ = std::move(observer); }
 
 private:
     std::vector<TraceEvent> events_;
     std::FILE* file_ = nullptr;
     bool keep_ = true;
+    std::function<void(const TraceEvent&)> observer_;
 };
 
 inline Trace& trace() { return Trace::instance(); }

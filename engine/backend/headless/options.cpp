@@ -21,8 +21,20 @@ const char* usage_text() {
            "  --verbose           also print the development log (touch points, positions) on stderr;\n"
            "                      SAGA_LOG=1 in the environment does the same\n"
            "  --check             check the options and the files they name, then exit (0 when good)\n"
+           "  --autoplay          play every level by touch, from the title screen to the wedding photo\n"
+           "  --screenshots DIR   with --autoplay: save each level's start, mid-way and complete pictures\n"
+           "  --screenshot-width W  with --screenshots: scale the pictures down to W pixels wide\n"
+           "  --cycles N          with --autoplay: play the story N times in one process (a soak)\n"
            "  --help              show this help\n"
            "Output files (--trace, --store, --screenshot) get their folder created when it is missing.\n";
+}
+
+std::string default_scripts_dir() {
+#ifdef SAGA_SOURCE_DIR
+    return SAGA_SOURCE_DIR "/scripts";
+#else
+    return "scripts";
+#endif
 }
 
 namespace {
@@ -56,6 +68,13 @@ std::optional<std::string> parse_options(int argc, char** argv, RunOptions& o) {
             o.check = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--cycles" || a == "--screenshot-width") {
+            const char* v = value(a.c_str());
+            long long n = 0;
+            if (!v || !parse_long(v, n) || n < 1 || n > 100000) return a + " needs a whole number >= 1";
+            (a == "--cycles" ? o.cycles : o.screenshot_width) = int(n);
         } else if (a == "--dump-store") {
             o.dump_store = true;
         } else if (a == "--seconds") {
@@ -73,7 +92,7 @@ std::optional<std::string> parse_options(int argc, char** argv, RunOptions& o) {
             if (!v || !parse_long(v, n) || n < 1) return "--monkey needs a number of events >= 1";
             o.monkey = static_cast<long>(n);
         } else if (a == "--script" || a == "--trace" || a == "--store" || a == "--assets" ||
-                   a == "--screenshot" || a == "--host-video") {
+                   a == "--screenshot" || a == "--host-video" || a == "--screenshots") {
             const char* v = value(a.c_str());
             if (!v || !*v) return a + " needs a value";
             if (a == "--script") o.script = v;
@@ -81,6 +100,7 @@ std::optional<std::string> parse_options(int argc, char** argv, RunOptions& o) {
             if (a == "--store") o.store = v;
             if (a == "--assets") o.assets = v;
             if (a == "--screenshot") o.screenshot = v;
+            if (a == "--screenshots") o.screenshots = v;
             if (a == "--host-video") {
                 o.host_video = v;
                 if (o.host_video != "complete" && o.host_video != "close" && o.host_video != "never")
@@ -90,6 +110,9 @@ std::optional<std::string> parse_options(int argc, char** argv, RunOptions& o) {
             return "unknown option: " + a;
         }
     }
+    if (o.autoplay && (!o.script.empty() || o.monkey > 0)) return "--autoplay plays by itself: not with --script or --monkey";
+    if (!o.autoplay && (!o.screenshots.empty() || o.cycles != 1 || o.screenshot_width != 0))
+        return "--screenshots, --screenshot-width and --cycles go with --autoplay";
     return std::nullopt;
 }
 

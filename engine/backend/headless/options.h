@@ -7,6 +7,9 @@
 
 namespace engine {
 
+// The played level scripts of the source tree.
+std::string default_scripts_dir();
+
 struct RunOptions {
     bool headless = false;
     double seconds = -1;  // game time, then exit; < 0: no limit
@@ -23,6 +26,11 @@ struct RunOptions {
     bool help = false;
     bool verbose = false;  // the development log on stderr too
     bool check = false;    // check the command line and its files, then exit
+    bool autoplay = false;  // play the whole story by touch
+    std::string autoplay_scripts = default_scripts_dir();  // the level scripts it plays from
+    std::string screenshots;  // folder for the autoplay's pictures of each level
+    int screenshot_width = 0;  // > 0: the autoplay's pictures scaled down to this width
+    int cycles = 1;            // autoplay runs in one process
 };
 
 // Fills opts; on a bad command line returns the message to print (exit status 2).

@@ -4,12 +4,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "engine/action/action.h"
 #include "engine/core/director.h"
+#include "engine/render/texture.h"
 #include "engine/system/audio.h"
 #include "engine/system/host.h"
 #include "engine/system/log.h"
@@ -111,6 +114,12 @@ int Session::check_files() {
             return 2;
         }
     }
+    if (!opts_.screenshots.empty()) {
+        if (std::string why = prepare_output_file(opts_.screenshots + "/level01_start.png"); !why.empty()) {
+            complain("--screenshots " + opts_.screenshots + ": " + why);
+            return 2;
+        }
+    }
     return 0;
 }
 
@@ -128,6 +137,21 @@ int Session::boot() {
             std::fprintf(stderr, "%s\n", err->c_str());
             return 2;
         }
+        player_.load(script_);
+    }
+    if (opts_.autoplay) {
+        std::map<int, LevelPlan> plans;
+        if (std::string err = load_level_plans(opts_.autoplay_scripts, plans); !err.empty()) {
+            complain("--autoplay: " + err);
+            return 2;
+        }
+        Autoplay::Options ao;
+        ao.screenshots = opts_.screenshots;
+        ao.screenshot_width = opts_.screenshot_width;
+        ao.paced = !opts_.headless;
+        autoplay_ = std::make_unique<Autoplay>(
+            std::move(plans), ao, [this] { return app_ && app_->screen_covered(); },
+            [this](const std::string& path) { return take_screenshot(path); });
     }
     reset_engine_state();
     if (opts_.monkey > 0) {
@@ -135,6 +159,11 @@ int Session::boot() {
         trace().set_keep_in_memory(false);
         audio().set_keep_log(false);
         set_log_quiet(true);
+    }
+    if (autoplay_) {
+        // The autoplay follows the trace as it happens; nothing needs its copy in memory.
+        trace().set_keep_in_memory(false);
+        audio().set_keep_log(false);
     }
     set_log_verbose(opts_.verbose || log_verbose_from_environment());
     if (!opts_.trace.empty() && !trace().open(opts_.trace)) {
@@ -148,7 +177,21 @@ int Session::boot() {
     random().seed(opts_.seed);
     monkey_rng_.seed(opts_.seed * 0x9E3779B97F4A7C15ull + 17);
     launch();
+    if (autoplay_ && !done_) autoplay_->start();
     return 0;
+}
+
+void Session::relaunch() {
+    app_->reset_process_state();
+    app_.reset();
+    store().flush();
+    const bool keep_trace_file = !opts_.trace.empty();
+    director().reset();
+    audio().reset();
+    audio().set_keep_log(false);
+    if (!keep_trace_file) trace().clear();
+    clear_host_callbacks();
+    launch();
 }
 
 void Session::launch() {
@@ -182,61 +225,10 @@ bool Session::take_screenshot(const std::string& path) {
 }
 
 void Session::run_script_step() {
-    auto& d = director().dispatcher();
-    if (tap_up_pending_) {
-        d.touch_ended(0, tap_point_);
-        tap_up_pending_ = false;
-        return;
-    }
-    if (drag_frame_ >= 0) {
-        const ScriptCommand& c = script_[pc_ - 1];
-        const Vec2 from = design_to_view({float(c.a), float(c.b)});
-        const Vec2 to = design_to_view({float(c.c), float(c.d)});
-        ++drag_frame_;
-        if (drag_frame_ <= drag_frames_) {
-            d.touch_moved(0, lerp(from, to, float(drag_frame_) / float(drag_frames_)));
-        } else {
-            d.touch_ended(0, to);
-            drag_frame_ = -1;
-        }
-        return;
-    }
-    if (wait_until_ >= 0) {
-        if (director().time() + 1e-6 < wait_until_) return;
-        wait_until_ = -1;
-    }
-    // Commands that take no frame of their own run back to back.
-    while (pc_ < script_.size()) {
-        const ScriptCommand& c = script_[pc_++];
-        const Vec2 p = design_to_view({float(c.a), float(c.b)});
-        switch (c.kind) {
-            case ScriptCommand::wait:
-                wait_until_ = director().time() + c.seconds;
-                return;
-            case ScriptCommand::tap:
-                d.touch_began(0, p);
-                tap_point_ = p;
-                tap_up_pending_ = true;
-                return;
-            case ScriptCommand::down: d.touch_began(0, p); return;
-            case ScriptCommand::move: d.touch_moved(0, p); return;
-            case ScriptCommand::up: d.touch_ended(0, p); return;
-            case ScriptCommand::drag:
-                d.touch_began(0, p);
-                drag_frame_ = 0;
-                drag_frames_ = std::max(1, int(c.seconds * 60 + 0.5));
-                return;
-            case ScriptCommand::back:
-                d.key_pressed(KeyCode::back);
-                d.key_released(KeyCode::back);
-                return;
-            case ScriptCommand::screenshot: take_screenshot(c.text); break;
-            case ScriptCommand::host:
-                if (!raise_host_callback(c.text, c.value)) report("script: no host callback named %s", c.text.c_str());
-                break;
-        }
-    }
+    player_.step([this](const std::string& path) { take_screenshot(path); });
 }
+
+const ScriptPlayer::Finger* Session::finger() const { return autoplay_ ? &autoplay_->finger() : nullptr; }
 
 namespace {
 bool shown(const Node* n) {
@@ -336,24 +328,17 @@ void Session::frame(float dt) {
     if (opts_.monkey > 0) {
         if (director().ended()) {
             // The game closed itself; a player would start it again.
-            app_->reset_process_state();
-            app_.reset();
-            store().flush();
-            const bool keep_trace_file = !opts_.trace.empty();
-            director().reset();
-            audio().reset();
-            audio().set_keep_log(false);
-            if (!keep_trace_file) trace().clear();
-            clear_host_callbacks();
+            relaunch();
             // Game time starts again from zero with the new launch.
             input_off_since_ = -1;
             next_event_at_ = 0;
             gesture_.active = false;
-            launch();
             return;
         }
         run_monkey_step();
         watch_input_switch();
+    } else if (autoplay_) {
+        autoplay_->frame(dt);
     } else if (!script_.empty()) {
         run_script_step();
     }
@@ -361,17 +346,60 @@ void Session::frame(float dt) {
     store().begin_batch();
     director().tick(dt);
     store().end_batch();
-    const bool script_over = !script_.empty() && pc_ >= script_.size() && wait_until_ < 0 && drag_frame_ < 0 &&
-                             !tap_up_pending_;
+    const bool script_over = !script_.empty() && player_.finished();
     const bool monkey_over = opts_.monkey > 0 && monkey_sent_ >= opts_.monkey && !gesture_.active;
     const double limit = opts_.seconds >= 0 ? opts_.seconds
-                       : (opts_.headless && script_.empty() && opts_.monkey == 0) ? kDefaultHeadlessSeconds
-                                                                                  : -1;
+                       : (opts_.headless && script_.empty() && opts_.monkey == 0 && !autoplay_)
+                           ? kDefaultHeadlessSeconds
+                           : -1;
+    if (autoplay_) after_autoplay_frame();
     if (opts_.monkey == 0 && director().ended()) {
         status_ = director().exit_status();
         done_ = true;
     }
     if (script_over || monkey_over || (limit >= 0 && director().time() + 1e-6 >= limit)) done_ = true;
+}
+
+namespace {
+long status_kib(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(in, line))
+        if (line.rfind(prefix, 0) == 0) return std::atol(line.c_str() + prefix.size());
+    return -1;
+}
+}  // namespace
+
+void Session::after_autoplay_frame() {
+    if (done_) return;
+    if (autoplay_->failed()) {
+        complain("autoplay: " + autoplay_->failure() + " (t=" + std::to_string(director().time()) + " s, in " +
+                 scene_class_name(director().running_scene()) + ")");
+        failed_ = true;
+        done_ = true;
+        return;
+    }
+    if (director().ended()) {
+        complain("autoplay: the game ended itself in " + scene_class_name(director().running_scene()));
+        failed_ = true;
+        done_ = true;
+        return;
+    }
+    if (!autoplay_->finished()) return;
+    ++cycles_done_;
+    autoplay_levels_ = autoplay_->levels_completed();
+    std::printf("autoplay: cycle %d: %d levels completed, %d skipped, %.1f s of game time, rss %ld KiB, "
+                "live objects %ld, live actions %ld, textures %zu\n",
+                cycles_done_, autoplay_->levels_completed(), autoplay_->levels_skipped(), director().time(),
+                status_kib("VmRSS"), Ref::live_objects(), Action::live_actions(), textures().size());
+    std::fflush(stdout);
+    if (cycles_done_ >= opts_.cycles) {
+        done_ = true;
+        return;
+    }
+    relaunch();
+    if (!done_) autoplay_->start();
 }
 
 int Session::finish() {
@@ -386,6 +414,12 @@ int Session::finish() {
     if (opts_.monkey > 0) {
         std::printf("monkey: %ld events sent, %d launches, %zu distinct scenes visited, longest input-off %.2f s%s\n",
                     monkey_sent_, launches_, scenes_seen_.size(), longest_input_off_, failed_ ? ", FAILED" : "");
+        std::fflush(stdout);
+    }
+    if (autoplay_ && !failed_) {
+        std::printf("autoplay: %s after %d cycle%s; peak rss %ld KiB\n",
+                    cycles_done_ >= opts_.cycles ? "the story played through" : "stopped", cycles_done_,
+                    cycles_done_ == 1 ? "" : "s", status_kib("VmHWM"));
         std::fflush(stdout);
     }
     if (failed_ || output_lost) return status_ ? status_ : 1;

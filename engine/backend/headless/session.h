@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/headless/autoplay.h"
 #include "engine/backend/headless/options.h"
 #include "engine/backend/headless/script.h"
+#include "engine/backend/headless/script_player.h"
 #include "engine/core/math.h"
 #include "engine/system/application.h"
 
@@ -52,9 +54,15 @@ public:
     long monkey_events_sent() const { return monkey_sent_; }
     int launches() const { return launches_; }
     const RunOptions& options() const { return opts_; }
+    // The autoplay's finger, for the window to show; nullptr without the autoplay.
+    const ScriptPlayer::Finger* finger() const;
+    const Autoplay* autoplay() const { return autoplay_.get(); }
 
 private:
     void launch();
+    // The game ended itself or a cycle is over: start it again in this process, as a player would.
+    void relaunch();
+    void after_autoplay_frame();
     void run_script_step();
     void run_monkey_step();
     void watch_input_switch();
@@ -70,11 +78,12 @@ private:
 
     // script
     std::vector<ScriptCommand> script_;
-    std::size_t pc_ = 0;
-    double wait_until_ = -1;
-    int drag_frame_ = -1, drag_frames_ = 0;
-    bool tap_up_pending_ = false;
-    Vec2 tap_point_;
+    ScriptPlayer player_;
+
+    // autoplay
+    std::unique_ptr<Autoplay> autoplay_;
+    int cycles_done_ = 0;
+    int autoplay_levels_ = 0;
 
     // monkey
     std::mt19937_64 monkey_rng_;

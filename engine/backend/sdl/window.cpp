@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/sdl/finger_marker.h"
 #include "engine/backend/sdl/frame_source.h"
 #include "engine/backend/sdl/geometry.h"
 #include "engine/backend/sdl/input.h"
@@ -58,6 +59,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     MixerAudio* mixer_ = nullptr;  // owned by the audio engine
+    FingerMarker marker_;
+    std::vector<std::uint32_t> marked_;  // the frame with the marker over it
     FrameSource frame_;
     bool video_ = false;
     bool quit_ = false;
@@ -224,6 +227,14 @@ void WindowRun::draw() {
     const Uint64 t0 = SDL_GetPerformanceCounter();
     const std::uint32_t* pixels = frame_.render();
     render_ticks_ += SDL_GetPerformanceCounter() - t0;
+    const ScriptPlayer::Finger* finger = session_.finger();
+    if (finger && FingerMarker::strength(*finger, director().time()) > 0) {
+        marked_.assign(pixels, pixels + std::size_t(frame_.width()) * frame_.height());
+        marker_.paint(marked_.data(), frame_.width(), frame_.height(), finger, director().time());
+        pixels = marked_.data();
+    } else {
+        marker_.paint(nullptr, 0, 0, nullptr, 0);
+    }
     SDL_UpdateTexture(texture_, nullptr, pixels, frame_.width() * 4);
     drawn_ = true;
 }
@@ -302,7 +313,7 @@ int WindowRun::run() {
         ++ticked;
         // A picture that cannot have changed is neither drawn, uploaded nor presented again.
         // The last frame counts too, so a screenshot at exit is the moment the run ended.
-        const bool changed = frame_.needs_render();
+        const bool changed = frame_.needs_render() || marker_.changed(session_.finger(), director().time());
         if (changed) draw();
         if (changed || exposed_) {
             present();
