@@ -242,6 +242,7 @@ void SettingsStore::reset() {
     failing_ = false;
     last_error_.clear();
     batching_ = false;
+    syncing_ = true;
     flush_wanted_ = false;
     sequence_ = 0;
     unusable_.clear();
@@ -445,7 +446,7 @@ std::string SettingsStore::write_file(const std::string& text) {
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0) {
+    if (syncing_ && ::fsync(fd) != 0) {
         std::string e = failed("cannot sync", tmp);
         ::close(fd);
         ::unlink(tmp.c_str());
@@ -465,7 +466,7 @@ std::string SettingsStore::write_file(const std::string& text) {
         ::unlink(tmp.c_str());
         return e;
     }
-    sync_dir(path_);
+    if (syncing_) sync_dir(path_);
     return "";
 }
 

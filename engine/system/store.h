@@ -39,6 +39,8 @@ public:
     // Writes the store when it changed since the last write; true when the store is on disk.
     // Inside a batch the write waits for end_batch(), which writes once for all of them.
     bool flush();
+    // Off, saves skip the calls that wait for the disk (for throwaway stores in tests).
+    void set_syncing(bool on) { syncing_ = on; }
     // Flushes asked for between these two calls (one frame of the game) cost one write.
     void begin_batch() { batching_ = true; }
     void end_batch();
@@ -71,6 +73,7 @@ private:
     bool failing_ = false;
     std::string last_error_;
     bool batching_ = false;
+    bool syncing_ = true;
     bool flush_wanted_ = false;
     std::uint64_t sequence_ = 0;  // of the copy loaded or last written; newer copies count up
     std::string unusable_;        // why the path cannot hold the store, once found out

@@ -286,6 +286,13 @@ void Haldi_Making_View::Leave() {
                          })));
 }
 
+void Haldi_Making_View::on_exit() {
+    // The way out may have stopped every sound before a pour started its drip, or not at
+    // all (home); a stirring finger's end never reaches a scene that is gone.
+    Stop_Loop();
+    Activity_Scene::on_exit();
+}
+
 void Haldi_Making_View::Stop_Loop() {
     if (Loop_Sound) audio().stop_effect(Loop_Sound);
     Loop_Sound = 0;

@@ -34,6 +34,8 @@ public:
     bool OnTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void OnTouchMove(engine::Touch* touch, engine::Event* event) override;
     void OnTouchEnd(engine::Touch* touch, engine::Event* event) override;
+    // Leaving the stage by any way out ends the pour's or the stirring's loop with it.
+    void on_exit() override;
 
     void Indication_Show();
     void Tool_End();

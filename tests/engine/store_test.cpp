@@ -7,6 +7,7 @@
 #include <limits>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -229,6 +230,7 @@ TEST(Store, APathThatCannotHoldTheStoreIsReportedOnceAndLeftAlone) {
     EXPECT_TRUE(::stat(fifo.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
     ::chmod(locked.c_str(), 0644);
     EXPECT_EQ(slurp(locked), "# shaadi-saga store 1\nb precious=true\n");
+    std::filesystem::remove_all(base);
 }
 
 // A launch asks for about 170 flushes in one frame: inside a batch they cost one durable

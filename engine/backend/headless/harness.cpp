@@ -23,11 +23,15 @@ Harness::Harness(std::string store_path) : store_path_(std::move(store_path)) {
         own_store_ = true;
     }
     store().open(store_path_);
+    // A test's store lives in a temporary file for one test: syncing every save to the disk
+    // (about 170 at each launch) would only slow the tests down.
+    store().set_syncing(false);
 }
 
 Harness::~Harness() {
     reset_engine_state();
-    if (own_store_) ::unlink(store_path_.c_str());
+    if (own_store_)
+        for (const char* suffix : {"", ".old", ".tmp", ".old.tmp", ".damaged"}) ::unlink((store_path_ + suffix).c_str());
 }
 
 void Harness::tick(int frames) {

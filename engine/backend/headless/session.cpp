@@ -1,6 +1,9 @@
 #include "engine/backend/headless/session.h"
 
 #include <sys/stat.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <unistd.h>
 
 #include <cerrno>
@@ -389,6 +392,10 @@ void Session::after_autoplay_frame() {
     if (!autoplay_->finished()) return;
     ++cycles_done_;
     autoplay_levels_ = autoplay_->levels_completed();
+#ifdef __GLIBC__
+    // Freed memory the allocator still holds would hide or fake growth: give it back first.
+    malloc_trim(0);
+#endif
     std::printf("autoplay: cycle %d: %d levels completed, %d skipped, %.1f s of game time, rss %ld KiB, "
                 "live objects %ld, live actions %ld, textures %zu\n",
                 cycles_done_, autoplay_->levels_completed(), autoplay_->levels_skipped(), director().time(),

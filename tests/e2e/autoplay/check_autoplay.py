@@ -114,6 +114,8 @@ def check_story(game, source, out):
         for moment in ("start", "mid", "complete"):
             if not os.path.isfile(os.path.join(out, "shots", f"level{n:02d}_{moment}.png")):
                 problems.append(f"no picture of level {n} at its {moment}")
+        if not os.path.isfile(os.path.join(source, "docs", "levels", f"level{n:02d}.png")):
+            problems.append(f"the README has no picture of level {n}: run scripts/gallery.sh")
     if any(e["type"] == "exit" for e in events):
         problems.append("the game ended itself")
     if problems:
