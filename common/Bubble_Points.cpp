@@ -50,11 +50,12 @@ void Bubble_Points::Create(Node* parent, std::span<const Vec2> positions, const 
         markers_[i]->set_opacity(style.marker_opacity);
         parent->add_child(markers_[i], style.marker_z);
         if (style.pulse) Pulse(markers_[i], *style.pulse);
-        if (style.drop_image) {
-            drops_[i] = Sprite::create(style.drop_image);
-            drops_[i]->set_visible(false);
-            parent->add_child(drops_[i], style.drop_z);
-        }
+    }
+    // All drops after all markers: at equal z every drop draws over every marker.
+    for (std::size_t i = 0; i < drops_.size(); ++i) {
+        drops_[i] = Sprite::create(style.drop_image);
+        drops_[i]->set_visible(false);
+        parent->add_child(drops_[i], style.drop_z);
     }
     for (std::size_t i = 0; i < n; ++i) {
         markers_[i]->set_position(positions[i]);
