@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/core/director.h"
 #include "engine/render/image_io.h"
@@ -153,6 +154,25 @@ TEST_F(HostileImageFiles, ARefusedImageLogsOneLineAndShowsTheStandIn) {
             }
         EXPECT_EQ(lines, 1) << name;
         EXPECT_GT(a->content_size().width, 64) << name << " stand-in has the listed size";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Inputs the image fuzz target found, kept so the faults stay mended: a refusal without a
+// reason, a null copy for an empty data chunk, 2 GB reserved for a chunk of a 4 kB file, and a
+// JPEG Huffman table written past its end.
+TEST(HostileImage, FuzzFoundInputsAreRefusedWithAReason) {
+    for (const char* name : {"no_reason.png", "empty_idat.png", "idat_2gb.png", "dht_overflow.jpg", "dht_after_fill.jpg", "idat_cut_off.png"}) {
+        std::ifstream in(std::string(SAGA_TEST_DATA_DIR) + "/../hostile/data/" + name, std::ios::binary);
+        ASSERT_TRUE(in) << name;
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Framebuffer fb;
+        std::string why;
+        EXPECT_FALSE(decode_image(bytes, fb, why)) << name;
+        EXPECT_FALSE(why.empty()) << name << ": a refusal says why";
     }
 }
 
