@@ -128,7 +128,11 @@ void ParticleSystem::emit(const Vec2& origin_world) {
     Particle p;
     p.life = std::max(0.0f, vary(c.life, c.life_var));
     if (p.life <= 0) return;
-    p.pos = c.source_position + Vec2(c.position_var.x * random().minus1_1(), c.position_var.y * random().minus1_1());
+    // The two draws are taken one by one: as arguments of one call their order would be the
+    // compiler's choice, and builds by different compilers would scatter particles differently.
+    const float jitter_y = random().minus1_1();
+    const float jitter_x = random().minus1_1();
+    p.pos = c.source_position + Vec2(c.position_var.x * jitter_x, c.position_var.y * jitter_y);
     p.born_at = origin_world;
     p.colour = clamp01({vary(c.start_colour.r, c.start_colour_var.r), vary(c.start_colour.g, c.start_colour_var.g),
                         vary(c.start_colour.b, c.start_colour_var.b), vary(c.start_colour.a, c.start_colour_var.a)});

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -104,26 +105,29 @@ private:
         else if (c < 0x10000) { out += char(0xE0 | (c >> 12)); out += char(0x80 | ((c >> 6) & 0x3F)); out += char(0x80 | (c & 0x3F)); }
         else { out += char(0xF0 | (c >> 18)); out += char(0x80 | ((c >> 12) & 0x3F)); out += char(0x80 | ((c >> 6) & 0x3F)); out += char(0x80 | (c & 0x3F)); }
     }
-    // Text up to the next '<', entities decoded.
+    // Text up to the next '<', entities decoded; one not understood stays as written, as
+    // pugixml leaves it.
     const char* read_text(std::string& out) {
         while (p_ < end_ && *p_ != '<') {
             if (*p_ != '&') { out += *p_++; continue; }
             const char* semi = static_cast<const char*>(std::memchr(p_, ';', std::size_t(end_ - p_)));
-            if (!semi) return "Error parsing character entity";
+            const char* lt = static_cast<const char*>(std::memchr(p_, '<', std::size_t(end_ - p_)));
+            if (!semi || (lt && lt < semi)) { out += *p_++; continue; }
             const std::string ent(p_ + 1, semi);
-            if (ent == "amp") out += '&';
-            else if (ent == "lt") out += '<';
-            else if (ent == "gt") out += '>';
-            else if (ent == "quot") out += '"';
-            else if (ent == "apos") out += '\'';
+            std::string decoded;
+            if (ent == "amp") decoded = "&";
+            else if (ent == "lt") decoded = "<";
+            else if (ent == "gt") decoded = ">";
+            else if (ent == "quot") decoded = "\"";
+            else if (ent == "apos") decoded = "'";
             else if (ent.size() > 1 && ent[0] == '#') {
                 char* e = nullptr;
-                const unsigned long c = ent[1] == 'x' ? std::strtoul(ent.c_str() + 2, &e, 16) : std::strtoul(ent.c_str() + 1, &e, 10);
-                if (!e || *e || c > 0x10FFFF) return "Error parsing character entity";
-                put_utf8(out, c);
-            } else {
-                return "Error parsing character entity";
+                const bool hex = ent[1] == 'x';
+                const unsigned long c = std::strtoul(ent.c_str() + (hex ? 2 : 1), &e, hex ? 16 : 10);
+                if (e && !*e && e != ent.c_str() + (hex ? 2 : 1) && c <= 0x10FFFF) put_utf8(decoded, c);
             }
+            if (decoded.empty()) { out += *p_++; continue; }
+            out += decoded;
             p_ = semi + 1;
         }
         return nullptr;

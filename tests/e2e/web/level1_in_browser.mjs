@@ -6,7 +6,10 @@
 // browser's back are the back key, a hidden tab pauses, and the figures (load to first frame,
 // frames a second) are printed.
 //
-// usage: node level1_in_browser.mjs PAGE_DIR GAME SCRIPT OUT_DIR NODE_MODULES_DIR
+// Further scripts (UNLOCK_SCRIPT: level 3 unlocked by the simulated rewarded video, with a back
+// key on the way) are played the same way in a fresh browser profile.
+//
+// usage: node level1_in_browser.mjs PAGE_DIR GAME SCRIPT OUT_DIR NODE_MODULES_DIR [MORE_SCRIPT...]
 import { execFileSync } from 'child_process';
 import fs from 'fs';
 import { createRequire } from 'module';
@@ -15,7 +18,7 @@ import { decodePng } from './png.mjs';
 import { serve } from './server.mjs';
 
 const SKIP = 77;
-const [pageDir, game, scriptFile, outDir, nodeModules] = process.argv.slice(2).map((a) => path.resolve(a));
+const [pageDir, game, scriptFile, outDir, nodeModules, ...moreScripts] = process.argv.slice(2).map((a) => path.resolve(a));
 if (!nodeModules) {
   console.error('usage: node level1_in_browser.mjs PAGE_DIR GAME SCRIPT OUT_DIR NODE_MODULES_DIR');
   process.exit(2);
@@ -101,48 +104,34 @@ function parseScript(text) {
   return out;
 }
 
-// Moments where a particle burst is on screen: the bursts' pixels are not yet the same in the
-// two builds (see the note in CMakeLists.txt), so these are compared and reported only.
-const BURSTS = new Set(['level1_carpet.png', 'level1_carrying.png', 'level1_music.png', 'level1_dots_done.png',
-                        'level1_heart_filling.png', 'level1_complete.png']);
-
-async function compareShot(page, name, results) {
-  const ref = decodePng(fs.readFileSync(path.join(refDir, name)));
+async function compareShot(page, name, results, from = refDir) {
+  const ref = decodePng(fs.readFileSync(path.join(from, name)));
   const png = await page.screenshot({ clip: { x: 0, y: 0, width: 768, height: 1024 } });
-  fs.writeFileSync(path.join(outDir, 'web_' + name), png);
+  fs.writeFileSync(path.join(from, 'web_' + name), png);
   const web = decodePng(png);
   let diff = 0, translucent = 0;
   for (let i = 0; i < ref.data.length; i += 4) {
     if (ref.data[i + 3] !== 255) translucent++;
     if (ref.data[i] !== web.data[i] || ref.data[i + 1] !== web.data[i + 1] || ref.data[i + 2] !== web.data[i + 2]) diff++;
   }
-  results.push({ name, diff, translucent, exact: !BURSTS.has(name) });
-  const what = `${name}: the page's picture equals the headless frame (${diff} of ${ref.width * ref.height} pixels differ)`;
-  if (BURSTS.has(name)) console.log(`info ${what}`);
-  else check(web.width === ref.width && web.height === ref.height && diff === 0, what);
+  results.push({ name, diff, translucent });
+  check(web.width === ref.width && web.height === ref.height && diff === 0,
+        `${name}: the page's picture equals the headless frame (${diff} of ${ref.width * ref.height} pixels differ)`);
 }
 
-async function run() {
-  const ctx = await browser.newContext({ viewport: { width: 768, height: 1024 }, deviceScaleFactor: 1, hasTouch: true });
-  const { page } = await newPage(ctx, '?clock=manual');
-  const cdp = await ctx.newCDPSession(page);
+// Plays a script on the page with real touches, one frame of the manual clock at a time, as
+// the headless session plays it; each screenshot is compared with the headless one in `from`.
+async function playScript(page, cdp, scriptPath, from) {
   const touch = async (type, p) => {
     await cdp.send('Input.dispatchTouchEvent',
                    { type, touchPoints: type === 'touchEnd' ? [] : [{ x: p[0], y: p[1], id: 1 }] });
   };
-
-  let state = await page.evaluate(() => window.saga.state());
-  check(state.time === 0 && state.ticked === 0, 'the manual clock holds the game at time 0 until stepped');
-  check((await page.evaluate(() => window.saga.audio())).context === 'none', 'no sound before the first touch');
-
-  // Level 1, command by command, with the session's timing rules.
-  const script = parseScript(fs.readFileSync(scriptFile, 'utf8'));
+  const script = parseScript(fs.readFileSync(scriptPath, 'utf8'));
   let pc = 0, waitUntil = -1, dragFrame = -1, dragFrames = 0, tapUp = null, drag = null;
   const shots = [];
   let time = 0, sentMismatch = 0, frames = 0;
   const step = async () => {
-    state = await page.evaluate(() => window.saga.step(1));
-    time = state.time;
+    time = (await page.evaluate(() => window.saga.step(1))).time;
     frames++;
   };
   let last = [NaN, NaN];
@@ -172,7 +161,7 @@ async function run() {
           const { word, args: a } = script[pc++];
           const n = a.map(Number);
           if (word === 'wait') { waitUntil = time + n[0]; break; }
-          if (word === 'screenshot') { await compareShot(page, a[0], shots); continue; }
+          if (word === 'screenshot') { await compareShot(page, a[0], shots, from); continue; }
           if (word === 'back') { await page.keyboard.press('Escape'); break; }
           const p = designToView(n[0], n[1]);
           if (word === 'tap') { await sent('touchStart', p); tapUp = p; break; }
@@ -198,8 +187,22 @@ async function run() {
     await step();
     if (frames > 60 * 120) throw new Error('the script did not end within 120 s of game time');
   }
+  return { shots, sentMismatch };
+}
+
+async function run() {
+  const ctx = await browser.newContext({ viewport: { width: 768, height: 1024 }, deviceScaleFactor: 1, hasTouch: true });
+  const { page } = await newPage(ctx, '?clock=manual');
+  const cdp = await ctx.newCDPSession(page);
+
+  let state = await page.evaluate(() => window.saga.state());
+  check(state.time === 0 && state.ticked === 0, 'the manual clock holds the game at time 0 until stepped');
+  check((await page.evaluate(() => window.saga.audio())).context === 'none', 'no sound before the first touch');
+
+  // Level 1, command by command, with the session's timing rules.
+  const { shots, sentMismatch } = await playScript(page, cdp, scriptFile, refDir);
   check(sentMismatch === 0, `every touch reached the game where it was sent (${sentMismatch} did not)`);
-  check(shots.filter((s) => s.exact).length >= 2, `pictures compared exactly at ${shots.filter((s) => s.exact).length} moments`);
+  check(shots.length >= 2, `pictures compared at ${shots.length} moments`);
   const webDump = await page.evaluate(() => window.saga.storeDump());
   check(webDump === refDump, 'after level 1 the page\'s store holds what the headless run\'s does');
   check(webDump !== freshDump, 'playing level 1 changed the store');
@@ -234,6 +237,21 @@ async function run() {
   check(reloadFile !== freshFile, 'the reload did not start as a first launch');
   await compareShot(page, 'second_launch.png', shots);
   await ctx.close();
+
+  // ---- more scripts, each in a fresh profile ----
+  for (const more of moreScripts) {
+    const name = path.basename(more, '.script');
+    const dir = path.join(outDir, name);
+    const dump = runGame(dir, ['--script', more, '--store', 'store.txt', '--dump-store']);
+    const c = await browser.newContext({ viewport: { width: 768, height: 1024 }, deviceScaleFactor: 1, hasTouch: true });
+    const { page: p } = await newPage(c, '?clock=manual');
+    const played = await playScript(p, await c.newCDPSession(p), more, dir);
+    check(played.sentMismatch === 0 && played.shots.length > 0,
+          `${name}: played with real touches (${played.shots.length} pictures compared)`);
+    check(await p.evaluate(() => window.saga.storeDump()) === dump, `${name}: the page's store holds what the headless run's does`);
+    shots.push(...played.shots);
+    await c.close();
+  }
 
   // ---- real time: figures, back keys, a hidden tab ----
   const live = await browser.newContext({ viewport: { width: 768, height: 1024 }, deviceScaleFactor: 1, hasTouch: true });
