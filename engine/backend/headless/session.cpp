@@ -375,7 +375,8 @@ long status_kib(const char* field) {
 }  // namespace
 
 void Session::after_autoplay_frame() {
-    if (done_) return;
+    // Once the story is over the window is the player's: the frame loop's own end rules hold.
+    if (done_ || cycles_done_ >= opts_.cycles) return;
     if (autoplay_->failed()) {
         complain("autoplay: " + autoplay_->failure() + " (t=" + std::to_string(director().time()) + " s, in " +
                  scene_class_name(director().running_scene()) + ")");
@@ -402,7 +403,8 @@ void Session::after_autoplay_frame() {
                 status_kib("VmRSS"), Ref::live_objects(), Action::live_actions(), textures().size());
     std::fflush(stdout);
     if (cycles_done_ >= opts_.cycles) {
-        done_ = true;
+        // In the window the photo stays until the person watching closes it.
+        if (opts_.headless) done_ = true;
         return;
     }
     relaunch();

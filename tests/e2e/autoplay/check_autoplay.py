@@ -5,6 +5,8 @@ story GAME SOURCE OUT: one story with a trace and pictures; every level that has
     (the router's stand-ins excepted) completes exactly once, in order; between levels the
     next button shows a full-screen advertisement exactly when the level left is in the
     advertisement table; level 15 ends on the photo.
+errors GAME SOURCE OUT: a bad command line exits 2 naming the option; a level that cannot be
+    unlocked (the rewarded video closed early) stops the autoplay with status 1 and says why.
 soak GAME SOURCE OUT CYCLES: several stories in one process; the live objects, actions and
     textures are the same after every cycle from the second on, and the resident memory of
     the last cycle stays within a few percent of the second.
@@ -151,10 +153,39 @@ def check_soak(game, source, out, cycles):
           f"{last[3]} live objects, {last[4]} live actions, {last[5]} textures")
 
 
+def check_errors(game, source, out):
+    if os.path.isdir(out):
+        shutil.rmtree(out)
+    os.makedirs(out)
+    a_file = os.path.join(out, "a_file")
+    open(a_file, "w").close()
+    cases = [
+        (["--headless", "--screenshots", "shots"], 2, "--autoplay"),
+        (["--headless", "--cycles", "3"], 2, "--autoplay"),
+        (["--headless", "--autoplay", "--cycles", "0"], 2, "--cycles"),
+        (["--headless", "--autoplay", "--script", a_file], 2, "--autoplay"),
+        (["--headless", "--autoplay", "--monkey", "5"], 2, "--autoplay"),
+        (["--headless", "--autoplay", "--screenshots", a_file], 2, "--screenshots"),
+        (["--headless", "--autoplay", "--host-video", "close", "--store", "store.txt"], 1,
+         "level 3 stayed locked"),
+    ]
+    problems = []
+    for args, status, says in cases:
+        p = subprocess.run([game] + args, cwd=out, capture_output=True, text=True)
+        if p.returncode != status or says not in p.stderr:
+            problems.append(f"{' '.join(args)}: status {p.returncode}, expected {status} saying {says!r}:\n"
+                            f"{p.stderr[-500:]}")
+    if problems:
+        sys.exit("\n".join(problems))
+    print(f"{len(cases)} bad runs refused as expected")
+
+
 def main():
     mode, game, source, out = sys.argv[1:5]
     if mode == "story":
         check_story(game, source, out)
+    elif mode == "errors":
+        check_errors(game, source, out)
     else:
         check_soak(game, source, out, int(sys.argv[5]))
 
