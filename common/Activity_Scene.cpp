@@ -68,6 +68,16 @@ void Activity_Scene::onKeyRealeased(KeyCode keyCode, Event*) {
     router::open_level_selection_by_back();
 }
 
+void Activity_Scene::Stop_Loop_Sound() {
+    if (Loop_Sound) audio().stop_effect(Loop_Sound);
+    Loop_Sound = 0;
+}
+
+void Activity_Scene::on_exit() {
+    Stop_Loop_Sound();
+    engine::Layer::on_exit();
+}
+
 void Activity_Scene::Disable_touch() { director().dispatcher().set_enabled(false); }
 void Activity_Scene::Enable_touch() { director().dispatcher().set_enabled(true); }
 void Activity_Scene::Tap_Sound() { audio().play_effect("Tap_Sound.mp3"); }

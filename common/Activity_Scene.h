@@ -52,6 +52,13 @@ public:
     Setting_Panal* Panel = nullptr;
     Reward_Popup* Popup = nullptr;
 
+    // The held tool's looping sound (shower, dryer, stirring...), 0 when none plays. A scene
+    // left while one plays (home pressed by a second finger, a pour's drip starting as the
+    // scene goes) stops it on its way out: nothing else would.
+    unsigned Loop_Sound = 0;
+    void Stop_Loop_Sound();
+    void on_exit() override;
+
 protected:
     ~Activity_Scene() override;
 
@@ -77,6 +84,7 @@ protected:
     void Log_Point();
 
     bool Completed = false;
+
 
 private:
     Scene_Globals globals_;

@@ -242,7 +242,7 @@ void Haldi_Making_View::Pour(int k) {
         Indication_Show();
     };
     Held->run_action(seq(move_to(kPourMove, kPourAt), rotate_by(kTiltTime, kTilt), call(start), delay(kPourTime),
-                         call([this] { Stop_Loop(); }), rotate_by(kTiltTime, -kTilt),
+                         call([this] { Stop_Loop_Sound(); }), rotate_by(kTiltTime, -kTilt),
                          move_by(kPourExitTime, kPourExit), call(done)));
 }
 
@@ -273,7 +273,7 @@ void Haldi_Making_View::Stir() {
 }
 
 void Haldi_Making_View::Leave() {
-    Stop_Loop();
+    Stop_Loop_Sound();
     // Touches end here, the panel's buttons with them; the back key still leads out.
     Leaving = true;
     if (Panel)
@@ -286,17 +286,6 @@ void Haldi_Making_View::Leave() {
                          })));
 }
 
-void Haldi_Making_View::on_exit() {
-    // The way out may have stopped every sound before a pour started its drip, or not at
-    // all (home); a stirring finger's end never reaches a scene that is gone.
-    Stop_Loop();
-    Activity_Scene::on_exit();
-}
-
-void Haldi_Making_View::Stop_Loop() {
-    if (Loop_Sound) audio().stop_effect(Loop_Sound);
-    Loop_Sound = 0;
-}
 
 void Haldi_Making_View::OnTouchEnd(Touch* touch, Event*) {
     if (Leaving) return;
@@ -304,7 +293,7 @@ void Haldi_Making_View::OnTouchEnd(Touch* touch, Event*) {
     if (Holding) {
         if (Held->tag() == kCarrying) Tool_End();
         // Stirring stops its sound but keeps going: the next touch anywhere stirs on.
-        Stop_Loop();
+        Stop_Loop_Sound();
     }
     Log_Position("Bowl[%d]->setPosition(Vec2(POSX*%0.2f,POSY*%0.2f));");
 }

@@ -35,7 +35,6 @@ public:
     void OnTouchMove(engine::Touch* touch, engine::Event* event) override;
     void OnTouchEnd(engine::Touch* touch, engine::Event* event) override;
     // Leaving the stage by any way out ends the pour's or the stirring's loop with it.
-    void on_exit() override;
 
     void Indication_Show();
     void Tool_End();
@@ -56,7 +55,6 @@ public:
 
     int Current_Tool = 0;
     bool Holding = false;
-    unsigned Loop_Sound = 0;
     int Stir_Moves = 0;
     // The spoon is on its way out: touches are over for this scene, keys are not.
     bool Leaving = false;
@@ -73,6 +71,5 @@ private:
     void Settle_Spoon();
     void Stir();
     void Leave();
-    void Stop_Loop();
     bool Is_Front() const;
 };

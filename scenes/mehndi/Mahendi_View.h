@@ -79,7 +79,6 @@ public:
     std::array<int, kMehndiTools + 1> Counter{};
     int Current_Tool = 0;
     int Selected_Design = 1;
-    unsigned Loop_Sound = 0;
     bool Completion_Pending = false;
 
     enum class Kind { soap, shower, towel, cream, cone, dryer };

@@ -67,7 +67,6 @@ public:
     std::array<bool, kSpaTools + 1> Done{};
     int Current_Tool = 0;
     bool Holding = false;
-    unsigned Loop_Sound = 0;
     // Soap and face masks mark the points; the steamer and the spray each keep their own
     // marks, so abandoning one halfway never blocks the other.
     Point_Marks Cream_Marks, Steam_Marks, Spray_Marks;

@@ -1,6 +1,8 @@
 // What a release and a stroke leave behind when driven by touch: a looping tool's sound stops
 // by its own id when the tool is let go, and the soap erases the canvas along the stroke.
+#include "common/Setting_Panal.h"
 #include "engine/render/canvas.h"
+#include "engine/ui/menu_item.h"
 #include "spa_fixture.h"
 
 namespace spa_test {
@@ -52,6 +54,27 @@ TEST_F(Bride, LettingGoOfALoopingToolStopsItsLoopById) {
     Place_Both(15, view->Lemons);
     h.advance(4.6);
     check({16, "spray.mp3"});
+}
+
+// Home takes no sound with it: a second finger pressing it while the first still holds the
+// shower must not leave the shower running over the main menu.
+TEST_F(Bride, LeavingWhileALoopingToolIsHeldStopsItsLoop) {
+    Use_Fully(1);
+    Settle();
+    ASSERT_TRUE(Pick(2));
+    const unsigned id = view->Loop_Sound;
+    ASSERT_NE(id, 0u);
+    engine::MenuItem* home = view->Panel->Home_Item;
+    ASSERT_NE(home, nullptr);
+    const engine::Size size = home->content_size();
+    const Vec2 at = home->convert_to_world_space({size.width / 2, size.height / 2});
+    const Vec2 view_point{at.x, engine::director().win_size().height - at.y};
+    engine::director().dispatcher().touch_began(7, view_point);
+    h.tick();
+    engine::director().dispatcher().touch_ended(7, view_point);
+    h.advance(3.0);
+    ASSERT_NE(h.scene_name(), "Bridal_Spa_View") << "home did not leave the spa";
+    EXPECT_FALSE(engine::audio().effect_playing(id)) << "the shower plays on after the spa is gone";
 }
 
 std::uint8_t Canvas_Alpha(Spa_View* v, Vec2 layer_point) {
