@@ -311,6 +311,29 @@ async function run() {
   check(!h2.hidden && h2.animating && h2.time > h1.time && h2.time - h1.time < 1.5, 'shown again, it goes on where it stopped');
   await live.close();
 
+  // ---- a slow line: the progress bar shows while the pack arrives, and goes with the first frame ----
+  const slow = await browser.newContext({ viewport: { width: 768, height: 1024 }, deviceScaleFactor: 1 });
+  const p3 = await slow.newPage();
+  const net = await slow.newCDPSession(p3);
+  await net.send('Network.enable');
+  const packBytes = fs.statSync(path.join(pageDir, 'shaadi-saga.data')).size;
+  // About three seconds for the pack.
+  await net.send('Network.emulateNetworkConditions',
+                 { offline: false, latency: 20, downloadThroughput: packBytes / 3, uploadThroughput: -1 });
+  await p3.goto(page_url, { waitUntil: 'commit' });
+  let seen = null;
+  try {
+    seen = await p3.waitForFunction(() => {
+      const l = document.getElementById('loader'), bar = document.getElementById('progress');
+      return l && getComputedStyle(l).visibility === 'visible' && bar.value > 0 && bar.value < 1 ? bar.value : null;
+    }, null, { timeout: 20000, polling: 50 });
+  } catch (e) { /* reported below */ }
+  check(seen !== null, 'on a slow line a progress bar shows the pack arriving');
+  await p3.waitForFunction(() => window.saga && window.saga.page().firstFrameMs >= 0, null, { timeout: 60000 });
+  check(await p3.evaluate(() => getComputedStyle(document.getElementById('loader')).display === 'none'),
+        'the progress bar goes with the first frame');
+  await slow.close();
+
   const size = (n) => fs.statSync(path.join(pageDir, n)).size;
   console.log(`figures: page load to first frame ${firstFrame.toFixed(0)} ms (goto to first frame ${wallMs} ms); ` +
               `${fps.toFixed(1)} frames a second in headless Chromium, ${msPerFrame.toFixed(2)} ms of work a frame; ` +
