@@ -4,8 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
 # The cross compiler and qemu run the rendering loops' aarch64 test; Emscripten and Chromium
-# the browser test, which also needs playwright-core from npm (without it, that test is skipped).
-saga_need_packages g++-aarch64-linux-gnu qemu-user libsimde-dev emscripten chromium || exit 1
+# the browser test, which also needs playwright-core from npm (without it, that test is skipped);
+# clang the fuzz targets.
+saga_need_packages g++-aarch64-linux-gnu qemu-user libsimde-dev emscripten chromium clang || exit 1
 saga_need_npm build/npm playwright-core@1 || echo "The browser test will be skipped." >&2
 export SDL_AUDIODRIVER=dummy
 cmake --preset dev >/dev/null

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <mutex>
 
 #include "app/globals.h"
 #include "app/progress_keys.h"
@@ -18,12 +20,40 @@ namespace host_callbacks {
 namespace {
 
 // The store and the trace belong to the main thread: everything but the atomic flag goes
-// through the director's queue.
+// through the director's queue. A callback raised again before the main thread ran it only
+// updates the waiting one (latest value, one more raise counted), so a flood from the host
+// costs one run and one store write a frame, and the queue cannot grow with it.
+struct Waiting {
+    std::string value;
+    std::function<void()> effect;
+    int raises = 0;
+};
+std::mutex g_waiting_mutex;
+std::map<std::string, Waiting> g_waiting;
+
+void run_waiting(const char* name) {
+    Waiting w;
+    {
+        std::lock_guard<std::mutex> lock(g_waiting_mutex);
+        auto it = g_waiting.find(name);
+        if (it == g_waiting.end()) return;  // already run by an earlier wake-up
+        w = std::move(it->second);
+        g_waiting.erase(it);
+    }
+    if (w.raises > 1)
+        engine::trace().emit("host_callback", {{"name", name}, {"value", w.value}, {"count", w.raises}});
+    else
+        engine::trace().emit("host_callback", {{"name", name}, {"value", w.value}});
+    if (w.effect) w.effect();
+}
+
 void on_main(const char* name, std::string value, std::function<void()> effect) {
-    engine::director().post([name, value = std::move(value), effect = std::move(effect)] {
-        engine::trace().emit("host_callback", {{"name", name}, {"value", value}});
-        if (effect) effect();
-    });
+    std::lock_guard<std::mutex> lock(g_waiting_mutex);
+    Waiting& w = g_waiting[name];
+    w.value = std::move(value);
+    w.effect = std::move(effect);
+    ++w.raises;
+    engine::director().post_latest(name, [name] { run_waiting(name); });
 }
 
 std::function<void()> put(const char* key, bool value) {
@@ -85,7 +115,9 @@ void register_all() {
         const float f = std::strtof(v.c_str(), &end);
         // A ratio that is not a finite number would poison the store: the callback is dropped.
         if (v.empty() || *end || errno || !std::isfinite(f)) {
-            engine::director().post([v] { engine::log("callScaleMyView: ignoring ratio '%s'", v.c_str()); });
+            engine::director().post_latest("callScaleMyView: ignored", [v] {
+                engine::log("callScaleMyView: ignoring ratio '%s'", v.c_str());
+            });
             return;
         }
         callScaleMyView(f);

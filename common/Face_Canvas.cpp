@@ -64,7 +64,8 @@ void Face_Canvas::Recapture(std::initializer_list<Node*> nodes) {
 
 std::optional<Vec2> Face_Canvas::Erase_Line(Vec2 location, Vec2 previous, Vec2 offset) {
     const float distance = location.distance(previous);
-    if (!(distance > 1.0f)) return std::nullopt;
+    // A point at infinity (or NaN) from a broken touch has no line to erase along.
+    if (!(distance > 1.0f) || !std::isfinite(distance)) return std::nullopt;
     // The canvas is drawn squashed with its layer, so finger points go through its own space.
     const Vec2 from = canvas_->convert_to_node_space(location) + offset;
     const Vec2 to = canvas_->convert_to_node_space(previous) + offset;

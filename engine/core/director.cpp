@@ -87,6 +87,13 @@ void Director::post(std::function<void()> fn) {
     posted_.push_back(std::move(fn));
 }
 
+void Director::post_latest(const std::string& key, std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(posted_mutex_);
+    auto [it, added] = posted_keys_.try_emplace(key, posted_.size());
+    if (added) posted_.push_back(std::move(fn));
+    else posted_[it->second] = std::move(fn);
+}
+
 void Director::apply_pending() {
     while (!pending_.empty()) {
         Pending p = std::move(pending_.front());
@@ -170,6 +177,7 @@ void Director::tick(float dt) {
         {
             std::lock_guard<std::mutex> lock(posted_mutex_);
             run.swap(posted_);
+            posted_keys_.clear();
         }
         for (auto& fn : run) fn();
     }
@@ -237,6 +245,7 @@ void Director::reset() {
     {
         std::lock_guard<std::mutex> lock(posted_mutex_);
         posted_.clear();
+        posted_keys_.clear();
     }
     ended_ = false;
     exit_status_ = 0;

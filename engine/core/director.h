@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -90,6 +91,10 @@ public:
 
     // Work to run on the main thread at the start of the next tick (host callbacks).
     void post(std::function<void()> fn);
+    // Like post(), but a task still waiting under the same key is replaced by this one (in
+    // its place in the queue): a flood of one host event runs once, with its latest value, at
+    // the next tick, and the queue cannot grow with the flood.
+    void post_latest(const std::string& key, std::function<void()> fn);
 
     // Drops every scene and listener and resets time: a fresh engine for the next test.
     void reset();
@@ -134,6 +139,7 @@ private:
     std::vector<std::function<void()>> scene_gone_hooks_;
     std::vector<RefPtr<Node>> work_;
     std::vector<std::function<void()>> posted_;
+    std::map<std::string, std::size_t> posted_keys_;  // where each keyed task waits in posted_
     std::mutex posted_mutex_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <unordered_map>
 
 #include <pugixml.hpp>
@@ -22,6 +23,9 @@ bool to_number(const std::string& s, double& out) {
     while (end && (*end == ' ' || *end == '\n' || *end == '\t' || *end == '\r')) ++end;
     return end && *end == '\0' && std::isfinite(out);
 }
+
+// Every number ends up in a float: one past its range would be infinity there.
+bool fits_float(double v) { return std::fabs(v) <= double(std::numeric_limits<float>::max()); }
 
 }  // namespace
 
@@ -51,6 +55,10 @@ bool parse_particle_plist(const std::string& xml, ParticleConfig& c, std::string
                 error = std::string("key ") + k.child_value() + " is not a number";
                 return false;
             }
+            if (!fits_float(val.number)) {
+                error = std::string("key ") + k.child_value() + " is out of range";
+                return false;
+            }
             val.is_number = true;
         } else if (type == "true" || type == "false") {
             val.is_number = true;
@@ -65,19 +73,27 @@ bool parse_particle_plist(const std::string& xml, ParticleConfig& c, std::string
         auto it = keys.find(key);
         return it != keys.end() && it->second.is_number ? float(it->second.number) : fallback;
     };
+    // Whole-number keys: checked in range before the conversion, a value out of range is
+    // as good as a missing one.
+    auto whole = [&](const char* key, int fallback) {
+        auto it = keys.find(key);
+        if (it == keys.end() || !it->second.is_number) return fallback;
+        const double v = std::trunc(it->second.number);
+        return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max() ? int(v) : fallback;
+    };
     if (!keys.count("maxParticles")) {
         error = "no maxParticles";
         return false;
     }
     c = ParticleConfig{};
-    c.max_particles = int(num("maxParticles", 0));
+    c.max_particles = whole("maxParticles", 0);
     if (c.max_particles <= 0 || c.max_particles > 100000) {
         error = "maxParticles must be 1..100000";
         return false;
     }
     c.duration = num("duration", -1);
     c.mode = num("emitterType", 0) == 1 ? EmitterMode::radius : EmitterMode::gravity;
-    int pos = int(num("positionType", 0));
+    const int pos = whole("positionType", 0);
     c.positioning = pos == 1 ? ParticlePositioning::relative : pos == 2 ? ParticlePositioning::grouped : ParticlePositioning::free;
     c.angle = num("angle", 90);
     c.angle_var = num("angleVariance", 0);
@@ -115,8 +131,8 @@ bool parse_particle_plist(const std::string& xml, ParticleConfig& c, std::string
     c.min_radius_var = num("minRadiusVariance", 0);
     c.rotate_per_second = num("rotatePerSecond", 0);
     c.rotate_per_second_var = num("rotatePerSecondVariance", 0);
-    c.blend = {blend_factor_from_gl(int(num("blendFuncSource", 1)), BlendFactor::one),
-               blend_factor_from_gl(int(num("blendFuncDestination", 771)), BlendFactor::one_minus_src_alpha)};
+    c.blend = {blend_factor_from_gl(whole("blendFuncSource", 1), BlendFactor::one),
+               blend_factor_from_gl(whole("blendFuncDestination", 771), BlendFactor::one_minus_src_alpha)};
     if (auto it = keys.find("textureFileName"); it != keys.end()) c.texture = it->second.text;
     if (c.life <= 0 && c.life_var <= 0) {
         error = "particleLifespan must be positive";

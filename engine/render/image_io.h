@@ -8,7 +8,12 @@
 
 namespace engine {
 
-// Decodes PNG or JPEG bytes; on failure returns false and says why in `error`.
+// Images larger than these are refused before decoding (the pack's largest is 768 x 1024).
+constexpr int kMaxImageSide = 8192;
+constexpr long long kMaxImagePixels = 4096LL * 4096;
+constexpr long long kMaxImageFileBytes = 64LL << 20;
+
+// Decodes PNG or JPEG bytes (other formats are refused, whatever the file is called); on failure returns false and says why in `error`.
 bool decode_image(const std::string& bytes, Framebuffer& out, std::string& error);
 bool read_png(const std::string& path, Framebuffer& out, std::string* error = nullptr);
 // Writes straight (un-premultiplied) RGBA. Returns false when the file cannot be written.

@@ -11,6 +11,19 @@ namespace engine {
 namespace {
 
 constexpr float kEps = 1e-4f;
+// Pixel coordinates are kept within this distance of the target before becoming ints, so
+// huge or infinite bounds clip instead of overflowing the conversion.
+constexpr float kFar = float(1 << 24);
+
+float near_target(float v) { return v > kFar ? kFar : v < -kFar ? -kFar : v == v ? v : 0.0f; }
+int round_px(float v) { return int(std::lround(near_target(v))); }
+int ceil_px(float v) { return int(std::ceil(near_target(v))); }
+int floor_px(float v) { return int(std::floor(near_target(v))); }
+
+bool finite(const Affine& m) {
+    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+           std::isfinite(m.tx) && std::isfinite(m.ty);
+}
 
 PixelRect full(const Framebuffer& fb) { return {0, 0, fb.width(), fb.height()}; }
 
@@ -55,8 +68,8 @@ void Renderer::pop_target() {
 void Renderer::push_clip(const Rect& world) {
     Target& t = targets_.back();
     const float h = float(t.fb->height());
-    PixelRect r{int(std::lround(world.min_x())), int(std::lround(h - world.max_y())), int(std::lround(world.max_x())),
-                int(std::lround(h - world.min_y()))};
+    PixelRect r{round_px(world.min_x()), round_px(h - world.max_y()), round_px(world.max_x()),
+                round_px(h - world.min_y())};
     t.clips.push_back(intersect(t.clips.back(), r));
 }
 
@@ -97,15 +110,18 @@ void Renderer::draw(const Quad& q) {
     const float tw = float(q.image->width()), th = float(q.image->height());
     const Affine to_rows{1, 0, 0, -1, 0, float(fb.height())};
     const Affine P = to_rows * q.world;  // node space to row space
-    if (std::fabs(P.determinant()) < 1e-12f) return;
+    // A transform that is singular or not finite (a scale of infinity) draws nothing.
+    const float det = P.determinant();
+    if (!finite(P) || !std::isfinite(det) || !(std::fabs(det) >= 1e-12f)) return;
     const float kx = tw / q.size.width, ky = th / q.size.height;
     const Affine L{q.flip_x ? -kx : kx, 0, 0, q.flip_y ? ky : -ky, q.flip_x ? tw : 0, q.flip_y ? 0 : th};
     const Affine Pinv = P.inverse();
     const Affine M = L * Pinv;  // row space to texel space
+    if (!finite(M)) return;
 
     Rect bounds = P.apply(Rect(0, 0, q.size.width, q.size.height));
-    PixelRect area{int(std::ceil(bounds.min_x() - 0.5f)), int(std::ceil(bounds.min_y() - 0.5f)),
-                   int(std::floor(bounds.max_x() - 0.5f)) + 1, int(std::floor(bounds.max_y() - 0.5f)) + 1};
+    PixelRect area{ceil_px(bounds.min_x() - 0.5f), ceil_px(bounds.min_y() - 0.5f), floor_px(bounds.max_x() - 0.5f) + 1,
+                   floor_px(bounds.max_y() - 0.5f) + 1};
     area = intersect(area, clip_rect);
     if (area.empty()) return;
     ++quads_;
@@ -193,8 +209,8 @@ void Renderer::draw(const Quad& q) {
 void Renderer::fill_rect(const Rect& world, Color4B colour, BlendFunc blend) {
     Framebuffer& fb = target();
     const float h = float(fb.height());
-    PixelRect r{int(std::lround(world.min_x())), int(std::lround(h - world.max_y())), int(std::lround(world.max_x())),
-                int(std::lround(h - world.min_y()))};
+    PixelRect r{round_px(world.min_x()), round_px(h - world.max_y()), round_px(world.max_x()),
+                round_px(h - world.min_y())};
     r = intersect(r, clip());
     if (r.empty()) return;
     const std::uint32_t px = premultiply(colour);

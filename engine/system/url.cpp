@@ -3,6 +3,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
+#include <thread>
+
 #include "engine/system/log.h"
 #include "engine/system/trace.h"
 
@@ -38,9 +41,13 @@ bool spawn_url_opener(const std::string& url) {
         report("could not start xdg-open for %s", url.c_str());
         return false;
     }
-    // Reap it without blocking the frame loop for long: xdg-open returns quickly.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    // A waiter of its own reaps it whenever it ends (xdg-open may outlive the press by far):
+    // the frame loop never blocks, and no finished opener is left as a zombie.
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
     return true;
 }
 

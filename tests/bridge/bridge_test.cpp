@@ -194,7 +194,10 @@ TEST_F(Bridge, ManyHostThreadsRaceWithTheFrameLoopSafely) {
     h.tick();
     EXPECT_TRUE(engine::store().get_bool("FullScreenAdStatus"));
     EXPECT_TRUE(engine::store().get_bool("isVideoCompleted"));
-    EXPECT_EQ(engine::trace().of_type("host_callback").size(), 400u);
+    // Raises that wait for the same frame are run once; the trace still counts every one.
+    int raised = 0;
+    for (auto& e : engine::trace().of_type("host_callback")) raised += e.has("count") ? std::stoi(e.get("count")) : 1;
+    EXPECT_EQ(raised, 400);
 }
 
 TEST(HostFlag, ParsesTheUsualSpellings) {

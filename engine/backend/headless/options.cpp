@@ -1,6 +1,7 @@
 #include "engine/backend/headless/options.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 
 namespace engine {
@@ -38,6 +39,8 @@ std::string default_scripts_dir() {
 }
 
 namespace {
+constexpr double kMaxRunSeconds = 86400;  // a day of game time
+
 bool parse_double(const char* s, double& out) {
     char* end = nullptr;
     errno = 0;
@@ -79,7 +82,10 @@ std::optional<std::string> parse_options(int argc, char** argv, RunOptions& o) {
             o.dump_store = true;
         } else if (a == "--seconds") {
             const char* v = value("seconds");
-            if (!v || !parse_double(v, o.seconds) || o.seconds < 0) return "--seconds needs a number of seconds >= 0";
+            // Infinity, NaN or an age of game time would never end a headless run.
+            if (!v || !parse_double(v, o.seconds) || !std::isfinite(o.seconds) || o.seconds < 0 ||
+                o.seconds > kMaxRunSeconds)
+                return "--seconds needs a number of seconds from 0 to 86400";
         } else if (a == "--seed") {
             const char* v = value("seed");
             long long n = 0;

@@ -36,6 +36,7 @@ std::optional<std::string> parse_script(const std::string& text, const std::stri
         if (word == "wait") {
             c.kind = ScriptCommand::wait;
             if (!numbers({&c.seconds}) || c.seconds < 0 || !no_more()) return fail("wait needs one duration in seconds");
+            if (c.seconds > kMaxScriptSeconds) return fail("wait is longer than an hour (3600 seconds)");
         } else if (word == "tap" || word == "down" || word == "move" || word == "up") {
             c.kind = word == "tap" ? ScriptCommand::tap : word == "down" ? ScriptCommand::down
                    : word == "move" ? ScriptCommand::move : ScriptCommand::up;
@@ -44,6 +45,7 @@ std::optional<std::string> parse_script(const std::string& text, const std::stri
             c.kind = ScriptCommand::drag;
             if (!numbers({&c.a, &c.b, &c.c, &c.d, &c.seconds}) || c.seconds < 0 || !no_more())
                 return fail("drag needs X1 Y1 X2 Y2 SECONDS");
+            if (c.seconds > kMaxScriptSeconds) return fail("drag is longer than an hour (3600 seconds)");
         } else if (word == "back") {
             c.kind = ScriptCommand::back;
             if (!no_more()) return fail("back takes no arguments");

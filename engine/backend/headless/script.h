@@ -17,6 +17,10 @@ struct ScriptCommand {
     int line = 0;
 };
 
+// The longest wait or drag a script may ask for: an hour of game time (a longer one is a
+// mistake that would keep a headless run going for days).
+constexpr double kMaxScriptSeconds = 3600;
+
 // Parses a script; on a malformed line returns "FILE:LINE: what is wrong".
 std::optional<std::string> parse_script(const std::string& text, const std::string& file_name,
                                         std::vector<ScriptCommand>& out);

@@ -82,7 +82,7 @@ void ScriptPlayer::step(const Screenshot& screenshot) {
             case ScriptCommand::drag:
                 began(p);
                 drag_frame_ = 0;
-                drag_frames_ = std::max(1, int(c.seconds * 60 + 0.5));
+                drag_frames_ = std::max(1, int(std::clamp(c.seconds, 0.0, kMaxScriptSeconds) * 60 + 0.5));
                 return;
             case ScriptCommand::back:
                 director().dispatcher().key_pressed(KeyCode::back);
