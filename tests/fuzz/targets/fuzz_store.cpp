@@ -10,6 +10,7 @@
 
 #include "engine/system/log.h"
 #include "engine/system/store.h"
+#include "engine/system/trace.h"
 
 namespace {
 const std::filesystem::path& folder() {
@@ -23,7 +24,8 @@ const std::filesystem::path& folder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = (engine::set_log_quiet(true), true);
+    // Quiet, and no trace kept in memory: a long run would otherwise grow with every input.
+    static const bool quiet = (engine::set_log_quiet(true), engine::trace().set_keep_in_memory(false), true);
     (void)quiet;
     const std::filesystem::path dir = folder();
     for (const auto& e : std::filesystem::directory_iterator(dir)) std::filesystem::remove_all(e.path());
@@ -33,12 +35,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::SettingsStore& store = engine::store();
     store.reset();
     store.open(path);
+    // The reader is under test, not the disk: syncing every save would cap the run at a few
+    // hundred executions a second.
+    store.set_syncing(false);
     (void)store.dump();
     store.set_int("fuzzWritten", 1);
     if (!store.flush()) return 0;  // the path was judged unusable: nothing to read back
     const auto written = store.values();
     store.reset();
     store.open(path);
+    store.set_syncing(false);
     if (store.values() != written) std::abort();
     store.reset();
     return 0;
