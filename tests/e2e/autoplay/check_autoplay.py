@@ -21,7 +21,10 @@ import sys
 ADVERTISED = {1, 3, 4, 6, 9, 10, 12, 13}  # levels whose next button shows a full-screen ad
 FANFARE = "View_Complete_Sfx.mp3"
 PHOTO = "camera_click.mp3"
-RSS_SLACK = 0.05
+# Leaks show first in the live counts, which must stay flat. Under the sanitizers the
+# allocator's quarantine moves resident memory by several percent from run to run, more on a
+# loaded machine, so the suite's soak allows more than the 20-cycle release run's 5 %.
+RSS_SLACK = float(os.environ.get("SAGA_SOAK_RSS_SLACK", "0.05"))
 
 
 def router(source):
