@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "tests/card/card_fixture.h"
+#include "tests/support/scene_monkey.h"
 
 namespace card_test {
 namespace {
@@ -17,12 +18,12 @@ class Card_Monkey : public ::testing::TestWithParam<std::tuple<int, unsigned>> {
 protected:
     engine::Harness h;
     int level = std::get<0>(GetParam());
-    std::mt19937 rng{std::get<1>(GetParam())};
-    double input_off_since = -1, longest_off = 0;
+    // Short pauses: the card's star bursts make each frame dear under the sanitizers.
+    test_support::Scene_Monkey m{h, std::get<1>(GetParam()), {.kinds = 200, .stray = 11, .tap = 100, .settle_max = 8}};
     int completions = 0, furthest_step = 0;
 
-    float U(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
-    int I(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    float U(float lo, float hi) { return m.U(lo, hi); }
+    int I(int lo, int hi) { return m.I(lo, hi); }
 
     const char* Scene_Class() const { return level == 2 ? "Card_Decoration" : "Ganpati_Sthapan"; }
     engine::Scene* Make() const {
@@ -79,15 +80,6 @@ protected:
     }
     Vec2 Aim() { return level == 2 ? Aim_Card() : Aim_Ganpati(); }
 
-    void Frame() {
-        h.tick();
-        if (!director().dispatcher().enabled()) {
-            if (input_off_since < 0) input_off_since = h.time();
-            longest_off = std::max(longest_off, h.time() - input_off_since);
-        } else {
-            input_off_since = -1;
-        }
-    }
     void Check_Card(const Card_Decoration* c) {
         for (int k = 0; k < Card_Decoration::kCategories; ++k) {
             ASSERT_GE(c->Counter[k], 1);
@@ -123,9 +115,7 @@ protected:
         }
     }
     void Check_Sane() {
-        ASSERT_FALSE(director().ended()) << "the game ended itself";
-        ASSERT_LE(longest_off, 10.0) << "input stayed off in " << h.scene_name();
-        ASSERT_EQ(director().stack_depth(), 0u) << h.scene_name();
+        ASSERT_NO_FATAL_FAILURE(m.Check_Common(0));
         if (auto* c = h.layer<Card_Decoration>()) {
             ASSERT_NO_FATAL_FAILURE(Check_Card(c));
         }
@@ -137,9 +127,7 @@ protected:
 };
 
 TEST_P(Card_Monkey, TwentyThousandEventsLeaveTheLevelSane) {
-    // Long runs keep no in-memory logs.
-    engine::trace().set_keep_in_memory(false);
-    engine::audio().set_keep_log(false);
+    test_support::Scene_Monkey::Quiet_Logs();
     progress::write_unlock_defaults();
     Selected_Level = level;
     First_Time = 1;
@@ -148,28 +136,11 @@ TEST_P(Card_Monkey, TwentyThousandEventsLeaveTheLevelSane) {
     int restarts = 0;
     bool was_complete = false;
     for (int event = 0; event < 20000; ++event) {
-        const int kind = I(0, 199);
-        if (kind < 1) {
-            h.back();
-        } else if (kind < 11) {
-            const Vec2 p = Aim();
-            h.up(p.x, p.y);  // a release with no touch down
-        } else {
-            const bool tap = kind < 100;
-            Vec2 from = Aim();
-            Vec2 to = tap ? from : Aim();
-            const bool purposeful = !tap && level == 12 && Purposeful(from, to);
-            const int frames = tap ? I(1, 6) : I(2, purposeful ? 20 : 40);
-            h.down(from.x, from.y);
-            for (int f = 1; f <= frames; ++f) {
-                Frame();
-                const float t = float(f) / float(frames);
-                h.move(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
-            }
-            h.up(to.x, to.y);
-        }
-        // Short pauses: the card's star bursts make each frame dear under the sanitizers.
-        for (int f = I(1, 8); f > 0; --f) Frame();
+        m.Gesture([this] { return Aim(); }, [this](int, Vec2 from) {
+            Vec2 to = Aim();
+            const bool purposeful = level == 12 && Purposeful(from, to);
+            return test_support::Scene_Monkey::Drag{{from, to}, purposeful ? 20 : 40};
+        });
         ASSERT_NO_FATAL_FAILURE(Check_Sane()) << "event " << event;
 
         auto* scene = h.layer<Activity_Scene>();
@@ -180,7 +151,7 @@ TEST_P(Card_Monkey, TwentyThousandEventsLeaveTheLevelSane) {
             // Left by back, home, level, replay or next: into the level again.
             Selected_Level = level;
             director().replace_scene(Make());
-            for (int f = 0; f < 130; ++f) Frame();
+            m.Frames(130);
             ++restarts;
             was_complete = false;
         }

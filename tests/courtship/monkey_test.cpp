@@ -5,6 +5,7 @@
 #include <random>
 
 #include "tests/courtship/courtship_fixture.h"
+#include "tests/support/scene_monkey.h"
 
 namespace courtship_test {
 namespace {
@@ -14,11 +15,10 @@ using engine::director;
 class Level1Monkey : public ::testing::TestWithParam<unsigned> {
 protected:
     engine::Harness h;
-    std::mt19937 rng{GetParam()};
-    double input_off_since = -1, longest_off = 0;
+    test_support::Scene_Monkey m{h, GetParam(), {.stray = 6, .tap = 50}};
 
-    float U(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
-    int I(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    float U(float lo, float hi) { return m.U(lo, hi); }
+    int I(int lo, int hi) { return m.I(lo, hi); }
 
     // A point worth touching in whichever level-1 scene runs.
     Vec2 Aim() {
@@ -34,23 +34,9 @@ protected:
             default: return kAway;
         }
     }
-    void Frame() {
-        h.tick();
-        if (!director().dispatcher().enabled()) {
-            if (input_off_since < 0) input_off_since = h.time();
-            longest_off = std::max(longest_off, h.time() - input_off_since);
-        } else {
-            input_off_since = -1;
-        }
-    }
     void Check_Sane() {
-        ASSERT_FALSE(director().ended()) << "the game ended itself";
-        ASSERT_LE(longest_off, 10.0) << "input stayed off in " << h.scene_name();
-        const std::string name = h.scene_name();
-        if (name == "Dot_connect")
-            ASSERT_EQ(director().stack_depth(), 1u) << "the date lies under the dots";
-        else
-            ASSERT_EQ(director().stack_depth(), 0u) << name;
+        // The date lies under the dots.
+        ASSERT_NO_FATAL_FAILURE(m.Check_Common(h.scene_name() == "Dot_connect" ? 1u : 0u));
         if (auto* v = h.layer<Dating_View>()) {
             for (auto* t : v->Tool) ASSERT_TRUE(t->opacity() == 255 || t->opacity() == Dating_View::kUsedUp);
             ASSERT_TRUE(v->Carpet_Counter >= 0 && v->Carpet_Counter <= Dating_View::kCarpetDesigns);
@@ -63,9 +49,7 @@ protected:
 };
 
 TEST_P(Level1Monkey, TwentyThousandEventsLeaveTheLevelSane) {
-    // Long runs keep no in-memory logs.
-    engine::trace().set_keep_in_memory(false);
-    engine::audio().set_keep_log(false);
+    test_support::Scene_Monkey::Quiet_Logs();
     progress::write_unlock_defaults();
     Selected_Level = 1;
     First_Time = 1;
@@ -74,25 +58,7 @@ TEST_P(Level1Monkey, TwentyThousandEventsLeaveTheLevelSane) {
     int restarts = 0, dots_seen = 0;
     bool was_dots = false;
     for (int event = 0; event < 20000; ++event) {
-        const int kind = I(0, 99);
-        if (kind < 1) {
-            h.back();
-        } else if (kind < 6) {
-            const Vec2 p = Aim();
-            h.up(p.x, p.y);  // a release with no touch down
-        } else {
-            const Vec2 from = Aim();
-            const Vec2 to = kind < 50 ? from : Aim();
-            const int frames = kind < 50 ? I(1, 6) : I(2, 40);
-            h.down(from.x, from.y);
-            for (int f = 1; f <= frames; ++f) {
-                Frame();
-                const float t = float(f) / float(frames);
-                h.move(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
-            }
-            h.up(to.x, to.y);
-        }
-        for (int f = I(1, 12); f > 0; --f) Frame();
+        m.Gesture([this] { return Aim(); });
         ASSERT_NO_FATAL_FAILURE(Check_Sane()) << "event " << event;
 
         const bool dots = h.scene_name() == "Dot_connect";
@@ -102,7 +68,7 @@ TEST_P(Level1Monkey, TwentyThousandEventsLeaveTheLevelSane) {
             // Left by back, home, level, replay or next: into the level again.
             Selected_Level = 1;
             director().replace_scene(Dating_View::createScene());
-            for (int f = 0; f < 150; ++f) Frame();
+            m.Frames(150);
             ++restarts;
         }
     }

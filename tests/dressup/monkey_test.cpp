@@ -6,6 +6,7 @@
 #include <random>
 
 #include "tests/dressup/dressup_fixture.h"
+#include "tests/support/scene_monkey.h"
 
 namespace dressup_test {
 namespace {
@@ -18,8 +19,9 @@ inline Vec2 View_Of_World(Vec2 w) { return {w.x, 1024 - w.y}; }
 class Dressup_Monkey : public ::testing::TestWithParam<unsigned> {
 protected:
     engine::Harness h;
-    std::mt19937 rng{GetParam()};
-    double input_off_since = -1, longest_off = 0;
+    // Host reports of watched videos among the gestures, which are in window points.
+    test_support::Scene_Monkey m{h, GetParam(), {.kinds = 200, .special = 3, .stray = 10, .tap = 150,
+                                                 .drag_frames = 30, .view_points = true}};
     int restarts = 0, opened = 0;
     bool was_open = false;
 
@@ -32,8 +34,8 @@ protected:
     }
     void TearDown() override { reset_globals(); }
 
-    float U(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
-    int I(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    float U(float lo, float hi) { return m.U(lo, hi); }
+    int I(int lo, int hi) { return m.I(lo, hi); }
 
     // A point of the level's own controls, in window points with y down.
     virtual Vec2 Aim_Scene() = 0;
@@ -55,15 +57,6 @@ protected:
     }
     virtual Reward_Popup* Popup() const { return nullptr; }
 
-    void Frame() {
-        h.tick();
-        if (!director().dispatcher().enabled()) {
-            if (input_off_since < 0) input_off_since = h.time();
-            longest_off = std::max(longest_off, h.time() - input_off_since);
-        } else {
-            input_off_since = -1;
-        }
-    }
     static void Check_Panel(const Category_Panel& side, Vec2 closed_at, Vec2 open_at) {
         const int state = side.State->tag();
         ASSERT_TRUE(state == Category_Panel::kClosed || state == Category_Panel::kOpen) << state;
@@ -82,9 +75,7 @@ protected:
         }
     }
     void Check_Sane() {
-        ASSERT_FALSE(director().ended()) << "the game ended itself";
-        ASSERT_LE(longest_off, 10.0) << "input stayed off in " << h.scene_name();
-        ASSERT_EQ(director().stack_depth(), 0u);
+        ASSERT_NO_FATAL_FAILURE(m.Check_Common(0));
         for (int e = 0; e < bride_look::kEntries; ++e) {
             ASSERT_GE(Even_Odd_Maintain[e], 0) << e;
             ASSERT_LE(Even_Odd_Maintain[e], Category_Panel::kItems) << e;
@@ -95,33 +86,13 @@ protected:
     void Run(int events) {
         Start();
         for (int event = 0; event < events; ++event) {
-            const int kind = I(0, 199);
-            if (kind < 1) {
-                h.back();
-            } else if (kind < 3) {
-                Complete_Ad = true;  // the host reports a video watched to the end
-            } else if (kind < 10) {
-                const Vec2 p = Aim();
-                h.up_view(p);  // a release with no touch down
-            } else {
-                const Vec2 from = Aim();
-                const bool tap = kind < 150;
-                const Vec2 to = tap ? from : Aim();
-                const int frames = tap ? I(1, 6) : I(2, 30);
-                h.down_view(from);
-                for (int f = 1; f <= frames; ++f) {
-                    Frame();
-                    const float t = float(f) / float(frames);
-                    h.move_view(from + (to - from) * t);
-                }
-                h.up_view(to);
-            }
-            for (int f = I(1, 12); f > 0; --f) Frame();
+            m.Gesture([this] { return Aim(); }, nullptr,
+                      [] { Complete_Ad = true; });  // the host reports a video watched to the end
             ASSERT_NO_FATAL_FAILURE(Check_Sane()) << "event " << event;
             if (!In_Level() && !director().transition()) {
                 // Left by back, home, level, replay or next: into the level again.
                 Start();
-                for (int f = 0; f < 90; ++f) Frame();
+                m.Frames(90);
                 ++restarts;
             }
         }

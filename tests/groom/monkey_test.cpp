@@ -6,6 +6,7 @@
 #include <random>
 
 #include "tests/groom/groom_fixture.h"
+#include "tests/support/scene_monkey.h"
 
 namespace groom_test {
 namespace {
@@ -19,8 +20,9 @@ inline Vec2 On_Screen(Vec2 p) { return {std::clamp(p.x, 0.0f, 768.0f), std::clam
 class Groom_Monkey : public ::testing::TestWithParam<unsigned> {
 protected:
     engine::Harness h;
-    std::mt19937 rng{GetParam()};
-    double input_off_since = -1, longest_off = 0;
+    // Host reports of watched videos among the gestures, which are in window points.
+    test_support::Scene_Monkey m{h, GetParam(), {.kinds = 200, .special = 3, .stray = 10, .tap = 150,
+                                                 .drag_frames = 30, .view_points = true}};
     int restarts = 0, openings = 0, completions = 0;
     const Activity_Scene* visit = nullptr;  // the scene the per-visit records belong to
     bool was_open = false, was_completed = false;
@@ -35,8 +37,8 @@ protected:
     }
     void TearDown() override { reset_globals(); }
 
-    float U(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
-    int I(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    float U(float lo, float hi) { return m.U(lo, hi); }
+    int I(int lo, int hi) { return m.I(lo, hi); }
 
     virtual const Activity_Scene* Scene() const = 0;
     virtual void Start() = 0;
@@ -60,15 +62,6 @@ protected:
         return On_Screen(View_Of_World(World_Centre(side.Items[I(1, Category_Panel::kItems)])));
     }
 
-    void Frame() {
-        h.tick();
-        if (!director().dispatcher().enabled()) {
-            if (input_off_since < 0) input_off_since = h.time();
-            longest_off = std::max(longest_off, h.time() - input_off_since);
-        } else {
-            input_off_since = -1;
-        }
-    }
 
     // What holds for both panels, and the records of one visit: the used flags and the
     // completion never go back.
@@ -109,9 +102,7 @@ protected:
         was_open = side.Is_Open();
     }
     void Check_Sane() {
-        ASSERT_FALSE(director().ended()) << "the game ended itself";
-        ASSERT_LE(longest_off, 10.0) << "input stayed off in " << h.scene_name();
-        ASSERT_EQ(director().stack_depth(), 0u);
+        ASSERT_NO_FATAL_FAILURE(m.Check_Common(0));
         // Neither level touches the bride's look of levels 8 and 9.
         for (int e = 0; e < kEvenOddCategories; ++e) ASSERT_EQ(Even_Odd_Maintain[e], 0) << e;
         if (Scene()) Check_Scene();
@@ -120,31 +111,13 @@ protected:
     void Run(int events) {
         Start();
         for (int event = 0; event < events; ++event) {
-            const int kind = I(0, 199);
-            if (kind < 1) {
-                h.back();
-            } else if (kind < 3) {
-                Complete_Ad = true;  // the host reports a video watched to the end
-            } else if (kind < 10) {
-                h.up_view(Aim());  // a release with no touch down
-            } else {
-                const Vec2 from = Aim();
-                const bool tap = kind < 150;
-                const Vec2 to = tap ? from : Aim();
-                const int frames = tap ? I(1, 6) : I(2, 30);
-                h.down_view(from);
-                for (int f = 1; f <= frames; ++f) {
-                    Frame();
-                    h.move_view(from + (to - from) * (float(f) / float(frames)));
-                }
-                h.up_view(to);
-            }
-            for (int f = I(1, 12); f > 0; --f) Frame();
+            m.Gesture([this] { return Aim(); }, nullptr,
+                      [] { Complete_Ad = true; });  // the host reports a video watched to the end
             ASSERT_NO_FATAL_FAILURE(Check_Sane()) << "event " << event;
             if (!Scene() && !director().transition()) {
                 // Left by back, home, level, replay or next: into the level again.
                 Start();
-                for (int f = 0; f < 90; ++f) Frame();
+                m.Frames(90);
                 ++restarts;
             }
         }

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "tests/haldi/haldi_fixture.h"
+#include "tests/support/scene_monkey.h"
 
 namespace haldi_test {
 namespace {
@@ -16,11 +17,11 @@ using engine::director;
 class Level3Monkey : public ::testing::TestWithParam<unsigned> {
 protected:
     engine::Harness h;
-    std::mt19937 rng{GetParam()};
-    double input_off_since = -1, longest_off = 0;
+    // Half of the back keys come as stray releases.
+    test_support::Scene_Monkey m{h, GetParam(), {.back_roll = 1, .back_hit = 1, .stray = 6, .tap = 40, .drag_frames = 24}};
 
-    float U(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
-    int I(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    float U(float lo, float hi) { return m.U(lo, hi); }
+    int I(int lo, int hi) { return m.I(lo, hi); }
 
     Vec2 Panel_Button() { return I(0, 3) == 0 ? kPanelNext : Vec2{float(60 + 90 * I(0, 2)), 1000}; }
     // A point worth touching in whichever level-3 scene runs.
@@ -74,22 +75,11 @@ protected:
         path.push_back(Aim());
         return path;
     }
-    void Frame() {
-        h.tick();
-        if (!director().dispatcher().enabled()) {
-            if (input_off_since < 0) input_off_since = h.time();
-            longest_off = std::max(longest_off, h.time() - input_off_since);
-        } else {
-            input_off_since = -1;
-        }
-    }
     static bool Tray_Colour(engine::Sprite* tool, engine::Color3B grey) {
         return tool->color() == Tool_Tray::kWhite || tool->color() == grey;
     }
     void Check_Sane() {
-        ASSERT_FALSE(director().ended()) << "the game ended itself";
-        ASSERT_LE(longest_off, 10.0) << "input stayed off in " << h.scene_name();
-        ASSERT_EQ(director().stack_depth(), 0u) << h.scene_name();
+        ASSERT_NO_FATAL_FAILURE(m.Check_Common(0));
         if (auto* m = h.layer<Haldi_Making_View>()) {
             ASSERT_GE(m->Current_Tool, 0);
             ASSERT_LE(m->Current_Tool, Haldi_Making_View::kTools);
@@ -127,9 +117,7 @@ protected:
 };
 
 TEST_P(Level3Monkey, TwentyThousandEventsLeaveTheLevelSane) {
-    // Long runs keep no in-memory logs.
-    engine::trace().set_keep_in_memory(false);
-    engine::audio().set_keep_log(false);
+    test_support::Scene_Monkey::Quiet_Logs();
     progress::write_unlock_defaults();
     Selected_Level = 3;
     First_Time = 1;
@@ -139,28 +127,8 @@ TEST_P(Level3Monkey, TwentyThousandEventsLeaveTheLevelSane) {
     bool was_washing = false, was_complete = false;
     std::string last_scene = h.scene_name();
     for (int event = 0; event < 20000; ++event) {
-        const int kind = I(0, 99);
-        if (kind < 1 && I(0, 1)) {
-            h.back();
-        } else if (kind < 6) {
-            const Vec2 p = Aim();
-            h.up(p.x, p.y);  // a release with no touch down
-        } else {
-            const Vec2 from = Aim();
-            const std::vector<Vec2> path = kind < 40 ? std::vector<Vec2>{from, from} : Gesture(from);
-            h.down(from.x, from.y);
-            for (std::size_t leg = 1; leg < path.size(); ++leg) {
-                const Vec2 a = path[leg - 1], b = path[leg];
-                const int frames = kind < 40 ? I(1, 6) : I(2, 24);
-                for (int f = 1; f <= frames; ++f) {
-                    Frame();
-                    const float t = float(f) / float(frames);
-                    h.move(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
-                }
-            }
-            h.up(path.back().x, path.back().y);
-        }
-        for (int f = I(1, 12); f > 0; --f) Frame();
+        m.Gesture([this] { return Aim(); },
+                  [this](int, Vec2 from) { return test_support::Scene_Monkey::Drag{Gesture(from)}; });
         ASSERT_NO_FATAL_FAILURE(Check_Sane()) << "event " << event;
 
         // The stirring done: the making scene gave way to the removal scene by itself.
@@ -176,7 +144,7 @@ TEST_P(Level3Monkey, TwentyThousandEventsLeaveTheLevelSane) {
             // Left by back, home, level, replay or next: into the level again, by turns.
             Selected_Level = 3;
             director().replace_scene(restarts % 2 ? Haldi_Remove_View::createScene() : Haldi_Making_View::createScene());
-            for (int f = 0; f < 150; ++f) Frame();
+            m.Frames(150);
             ++restarts;
         }
         last_scene = h.scene_name();

@@ -7,17 +7,17 @@
 #include <random>
 
 #include "tests/mandap/mandap_fixture.h"
+#include "tests/support/scene_monkey.h"
 
 namespace mandap_test {
 namespace {
 
 class Level14Monkey : public Level14, public ::testing::WithParamInterface<unsigned> {
 protected:
-    std::mt19937 rng{GetParam()};
-    double input_off_since = -1, longest_off = 0;
+    test_support::Scene_Monkey m{h, GetParam()};
 
-    float U(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
-    int I(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    float U(float lo, float hi) { return m.U(lo, hi); }
+    int I(int lo, int hi) { return m.I(lo, hi); }
 
     Vec2 Panel_Button() { return I(0, 3) == 0 ? kPanelNext : Vec2{60.0f + 90.0f * float(I(0, 2)), 1000.0f}; }
 
@@ -36,23 +36,10 @@ protected:
             default: return kAway;
         }
     }
-    void Frame() {
-        h.tick();
-        if (!director().dispatcher().enabled()) {
-            if (input_off_since < 0) input_off_since = h.time();
-            longest_off = std::max(longest_off, h.time() - input_off_since);
-        } else {
-            input_off_since = -1;
-        }
-    }
     void Check_Sane() {
-        ASSERT_FALSE(director().ended()) << "the game ended itself";
-        ASSERT_LE(longest_off, 10.0) << "input stayed off in " << h.scene_name();
+        // The mandap lies under the hastmelap and the sindoor.
         const std::string name = h.scene_name();
-        if (name == "Hastmelap_View" || name == "Sindhoor_Popup")
-            ASSERT_EQ(director().stack_depth(), 1u) << "the mandap lies under " << name;
-        else
-            ASSERT_EQ(director().stack_depth(), 0u) << name;
+        ASSERT_NO_FATAL_FAILURE(m.Check_Common(name == "Hastmelap_View" || name == "Sindhoor_Popup" ? 1u : 0u));
         if (auto* m = mandap()) {
             ASSERT_GE(m->Step, 1);
             ASSERT_LE(m->Step, Mandap_Decoration::kFinished);
@@ -84,34 +71,17 @@ protected:
 };
 
 TEST_P(Level14Monkey, TwentyThousandEventsLeaveTheLevelSane) {
-    engine::trace().set_keep_in_memory(false);
-    engine::audio().set_keep_log(false);
+    test_support::Scene_Monkey::Quiet_Logs();
     int restarts = 0, melaps = 0, sindoors = 0, completions = 0;
     std::string was;
     const Mandap_Decoration* completed = nullptr;
     for (int event = 0; event < 20000; ++event) {
-        const int kind = I(0, 99);
-        if (kind < 1) {
-            h.back();
-        } else if (kind < 5) {
-            const Vec2 p = Aim();
-            h.up(p.x, p.y);  // a release with no touch down
-        } else {
-            const Vec2 from = Aim();
-            // Taps, drags to another aim, and strokes of many small moves (the sindoor).
-            const bool stroke = kind >= 85;
-            const Vec2 to = kind < 45 ? from : stroke ? from + Vec2(U(-40, 40), U(0, 120)) : Aim();
-            const int frames = kind < 45 ? I(1, 6) : I(2, 40);
-            h.down(from.x, from.y);
-            for (int f = 1; f <= frames; ++f) {
-                Frame();
-                const float t = float(f) / float(frames);
-                h.move(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
-                if (stroke) h.move(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t + 1);
-            }
-            h.up(to.x, to.y);
-        }
-        for (int f = I(1, 12); f > 0; --f) Frame();
+        // Taps, drags to another aim, and strokes of many small moves (the sindoor).
+        m.Gesture([this] { return Aim(); }, [this](int kind, Vec2 from) {
+            using Drag = test_support::Scene_Monkey::Drag;
+            if (kind >= 85) return Drag{{from, from + Vec2(U(-40, 40), U(0, 120))}, 0, true};
+            return Drag{{from, Aim()}};
+        });
         ASSERT_NO_FATAL_FAILURE(Check_Sane()) << "event " << event;
 
         const std::string now = h.scene_name();
@@ -129,7 +99,7 @@ TEST_P(Level14Monkey, TwentyThousandEventsLeaveTheLevelSane) {
             h.advance(kToolRise);
             const int start = I(0, 2) == 0 ? I(2, 7) : 1;
             ASSERT_NO_FATAL_FAILURE(Reach(start)) << "restart " << restarts;
-            input_off_since = -1;
+            m.Reset_Input_Watch();
             ++restarts;
         }
     }

@@ -6,6 +6,7 @@
 
 #include "engine/system/trace.h"
 #include "tests/mehndi/mehndi_fixture.h"
+#include "tests/support/scene_monkey.h"
 
 namespace mehndi_test {
 namespace {
@@ -17,12 +18,14 @@ protected:
     static constexpr const char* kName = std::is_same_v<View, Hand_Mahendi_View> ? "Hand_Mahendi_View" : "Leg_Mahendi_View";
 
     engine::Harness h;
-    std::mt19937 rng;
-    double input_off_since = -1, longest_off = 0;
+    // A third of the back keys fire; short drags, as a held cream or cone stamps the canvas at
+    // every point of travel.
+    test_support::Scene_Monkey m{h, 0, {.back_roll = 2, .special = 3, .stray = 7, .work = 45, .tap = 70,
+                                        .tap_frames = 4, .drag_frames = 20, .settle_min = 0, .settle_max = 4}};
     int restarts = 0, completions = 0, strips = 0;
 
-    float U(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
-    int I(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    float U(float lo, float hi) { return m.U(lo, hi); }
+    int I(int lo, int hi) { return m.I(lo, hi); }
     View* view() const { return h.layer<View>(); }
 
     Vec2 Thumb(View* v, int n) const {
@@ -45,15 +48,7 @@ protected:
             default: return {U(0, 768), U(0, 1024)};
         }
     }
-    void Frame() {
-        h.tick();
-        if (!director().dispatcher().enabled()) {
-            if (input_off_since < 0) input_off_since = h.time();
-            longest_off = std::max(longest_off, h.time() - input_off_since);
-        } else {
-            input_off_since = -1;
-        }
-    }
+    void Frame() { m.Frame(); }
     // Picks up whichever tool is white and leads it over a run of points.
     void Work(View* v) {
         int k = 0;
@@ -102,8 +97,7 @@ protected:
         return tour;
     }
     void Check_Sane() {
-        ASSERT_FALSE(director().ended()) << "the game ended itself";
-        ASSERT_LE(longest_off, 10.0) << "input stayed off in " << h.scene_name();
+        ASSERT_NO_FATAL_FAILURE(m.Check_Running());
         View* v = view();
         if (!v) return;
         ASSERT_GE(v->Next_Stage, 1);
@@ -126,9 +120,8 @@ protected:
     }
 
     void Run(unsigned seed) {
-        rng.seed(seed);
-        engine::trace().set_keep_in_memory(false);
-        engine::audio().set_keep_log(false);
+        m.rng.seed(seed);
+        test_support::Scene_Monkey::Quiet_Logs();
         progress::write_unlock_defaults();
         First_Time = 1;
         auto start = [&] {
@@ -142,32 +135,15 @@ protected:
         bool was_complete = false, was_strip = false;
         for (int event = 0; event < 20000; ++event) {
             View* v = view();
-            const int kind = I(0, 99);
-            if (kind < 1 && I(0, 2) == 0) {
-                h.back();
-            } else if (kind < 3) {
-                // The host reports a video watched to the end of one that was asked for.
-                Show_Reward_Ad = true;
-                Complete_Ad = true;
-            } else if (kind < 7) {
-                const Vec2 p = v ? Aim(v) : Vec2{U(0, 768), U(0, 1024)};
-                h.up(p.x, p.y);  // a release with no touch down
-            } else if (kind < 45 && v) {
-                Work(v);
-            } else {
-                const Vec2 from = v ? Aim(v) : Vec2{U(0, 768), U(0, 1024)};
-                // Short drags: a held cream or cone stamps the canvas at every point of travel.
-                const Vec2 to = kind < 70 || !v ? from : from + Vec2{U(-120, 120), U(-120, 120)};
-                const int frames = kind < 70 ? I(1, 4) : I(2, 20);
-                h.down(from.x, from.y);
-                for (int f = 1; f <= frames; ++f) {
-                    Frame();
-                    const float t = float(f) / float(frames);
-                    h.move(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
-                }
-                h.up(to.x, to.y);
-            }
-            for (int f = I(0, 4); f > 0; --f) Frame();
+            using Drag = test_support::Scene_Monkey::Drag;
+            m.Gesture([&] { return v ? Aim(v) : Vec2{U(0, 768), U(0, 1024)}; },
+                      [&](int, Vec2 from) { return v ? Drag{{from, from + Vec2{U(-120, 120), U(-120, 120)}}} : Drag{{from, from}}; },
+                      [] {
+                          // The host reports a video watched to the end of one that was asked for.
+                          Show_Reward_Ad = true;
+                          Complete_Ad = true;
+                      },
+                      [&] { return v && (Work(v), true); });
             ASSERT_NO_FATAL_FAILURE(Check_Sane()) << "event " << event;
 
             if (View* now = view()) {

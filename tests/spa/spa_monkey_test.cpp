@@ -5,15 +5,16 @@
 
 #include "engine/system/trace.h"
 #include "spa_fixture.h"
+#include "tests/support/scene_monkey.h"
 
 namespace spa_test {
 namespace {
 
 template <class View> class Spa_Monkey : public Spa_Test<View> {
 protected:
-    std::mt19937 rng{7};
-    float U(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
-    int I(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    test_support::Scene_Monkey m{this->h, 7};
+    float U(float lo, float hi) { return m.U(lo, hi); }
+    int I(int lo, int hi) { return m.I(lo, hi); }
 
     // A finger is always on the screen: far-off homes (the groom's eye mask) land on its edge.
     Vec2 Aim() {
@@ -40,8 +41,7 @@ protected:
         ASSERT_FALSE(v->Holding) << "the finger is up";
     }
     void Run(int events) {
-        engine::trace().set_keep_in_memory(false);
-        engine::audio().set_keep_log(false);
+        test_support::Scene_Monkey::Quiet_Logs();
         for (int e = 0; e < events; ++e) {
             const Vec2 a = Aim();
             this->h.down(a.x, a.y);

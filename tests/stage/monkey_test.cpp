@@ -6,6 +6,7 @@
 #include <random>
 
 #include "tests/stage/stage_fixture.h"
+#include "tests/support/scene_monkey.h"
 
 namespace stage_test {
 namespace {
@@ -15,57 +16,20 @@ using engine::director;
 class Monkey : public ::testing::TestWithParam<unsigned> {
 protected:
     engine::Harness h;
-    std::mt19937 rng{GetParam()};
-    double input_off_since = -1, longest_off = 0;
+    test_support::Scene_Monkey m{h, GetParam(), {.tap_frames = 8, .drag_frames = 30}};
 
-    float U(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
-    int I(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    float U(float lo, float hi) { return m.U(lo, hi); }
+    int I(int lo, int hi) { return m.I(lo, hi); }
     Vec2 Panel_Button() { return {float(I(0, 3) == 0 ? 700 : 60 + 90 * I(0, 2)), 1000}; }
 
-    void Frame() {
-        h.tick();
-        if (!director().dispatcher().enabled()) {
-            if (input_off_since < 0) input_off_since = h.time();
-            longest_off = std::max(longest_off, h.time() - input_off_since);
-        } else {
-            input_off_since = -1;
-        }
-    }
-    // One random gesture: a back key, a stray release, a tap, a hold or a drag between aims.
-    void Gesture(const std::function<Vec2()>& aim) {
-        const int kind = I(0, 99);
-        if (kind < 1) {
-            h.back();
-        } else if (kind < 5) {
-            const Vec2 p = aim();
-            h.up(p.x, p.y);  // a release with no touch down
-        } else {
-            const Vec2 from = aim();
-            const Vec2 to = kind < 45 ? from : aim();
-            const int frames = kind < 45 ? I(1, 8) : I(2, 30);
-            h.down(from.x, from.y);
-            for (int f = 1; f <= frames; ++f) {
-                Frame();
-                const float t = float(f) / float(frames);
-                h.move(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
-            }
-            h.up(to.x, to.y);
-        }
-        for (int f = I(1, 12); f > 0; --f) Frame();
-    }
-    void Check_Common() {
-        ASSERT_FALSE(director().ended()) << "the game ended itself";
-        ASSERT_LE(longest_off, 10.0) << "input stayed off in " << h.scene_name();
-        ASSERT_EQ(director().stack_depth(), 0u) << h.scene_name();
-    }
+    void Gesture(const std::function<Vec2()>& aim) { m.Gesture(aim); }
+    void Check_Common() { m.Check_Common(0); }
     template <class Scene> void Restart() {
         director().replace_scene(Scene::createScene());
-        for (int f = 0; f < 150; ++f) Frame();
+        m.Frames(150);
     }
     void Start(int level) {
-        // Long runs keep no in-memory logs.
-        engine::trace().set_keep_in_memory(false);
-        engine::audio().set_keep_log(false);
+        test_support::Scene_Monkey::Quiet_Logs();
         progress::write_unlock_defaults();
         Selected_Level = level;
         First_Time = 1;

@@ -33,10 +33,12 @@ constexpr double kStandInSettle = 2.0;     // a level without its scene yet, bef
 constexpr double kCompletionGrace = 8.0;   // the completion may follow the last touch late
 constexpr double kUnlockTimeout = 15.0;
 constexpr double kSceneTimeout = 8.0;
+constexpr double kLoadingTimeout = 20.0;   // the loading screen into a level's scene
 constexpr double kPausePaced = 2.5;        // each completion, in the window
 constexpr double kPhotoPaced = 6.0;        // the photo at the end, in the window
 constexpr double kPhotoHeadless = 1.5;     // the photo's burst settles
 
+constexpr const char* kBetweenLevels[] = {"MainScreen", "Level_Screen", "Loading_Screen"};
 constexpr const char* kFanfare = "View_Complete_Sfx.mp3";
 constexpr const char* kCameraClick = "camera_click.mp3";
 // Scripts written before levels were numbered in their names.
@@ -187,7 +189,11 @@ void Autoplay::await_scene(std::vector<std::string> names, double timeout, std::
     auto found = std::make_shared<std::pair<std::string, double>>();
     until(
         [this, from, found, names] {
-            for (std::size_t i = *from; i < scenes_.size(); ++i)
+            for (std::size_t i = *from; i < scenes_.size(); ++i) {
+                if (names.empty()) {
+                    *found = scenes_[i];
+                    return true;
+                }
                 for (const std::string& n : names) {
                     const bool prefix = !n.empty() && n.back() == ':';
                     if (prefix ? scenes_[i].first.rfind(n, 0) == 0 : scenes_[i].first == n) {
@@ -195,13 +201,30 @@ void Autoplay::await_scene(std::vector<std::string> names, double timeout, std::
                         return true;
                     }
                 }
+            }
             return false;
         },
         timeout, std::move(why));
     then([found, next] { next(found->first, found->second); });
 }
 
+bool Autoplay::between_levels(const std::string& scene) {
+    return std::any_of(std::begin(kBetweenLevels), std::end(kBetweenLevels),
+                       [&](const char* n) { return scene == n; });
+}
+
 void Autoplay::start() {
+    route_ = 0;
+    begin();
+}
+
+void Autoplay::route(int level) {
+    route_ = std::clamp(level, 1, kLevels);
+    begin();
+}
+
+void Autoplay::begin() {
+    arrived_scene_.clear();
     steps_.clear();
     step_started_ = false;
     player_.load({});
@@ -260,10 +283,12 @@ void Autoplay::on_selection(int level, double entered) {
 }
 
 void Autoplay::choose(int level) {
-    if (!has_plan(level)) {
-        ++skipped_;
-        trace().emit("autoplay", {{"level", level}, {"event", "skipped"}});
-        if (!later_plan(level)) return finish_story();
+    if (route_ > 0 ? level < route_ : !has_plan(level)) {
+        if (route_ == 0) {
+            ++skipped_;
+            trace().emit("autoplay", {{"level", level}, {"event", "skipped"}});
+            if (!later_plan(level)) return finish_story();
+        }
         play({tap(kNextArrow), wait(kArrowSlide)});
         then([this, level] { choose(level + 1); });
         return;
@@ -281,7 +306,21 @@ void Autoplay::choose(int level) {
 
 void Autoplay::open_card(int level) {
     card_tapped_at_ = director().time();
+    if (route_ > 0) return enter(level);
     play_level(level, {tap(kLevelCard)}, 0);
+}
+
+void Autoplay::enter(int level) {
+    play({tap(kLevelCard)});
+    const std::string name = "level " + std::to_string(level);
+    await_scene({"Loading_Screen"}, kSceneTimeout, "the card of " + name + " did not open its loading screen",
+                [this, name](const std::string&, double) {
+                    await_scene({}, kLoadingTimeout, "the loading screen of " + name + " led nowhere",
+                                [this, name](const std::string& scene, double) {
+                                    if (between_levels(scene)) return fail("the loading screen of " + name + " led to " + scene);
+                                    arrived_scene_ = scene;
+                                });
+                });
 }
 
 void Autoplay::on_loading(int level, double entered) {

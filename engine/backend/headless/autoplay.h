@@ -56,6 +56,15 @@ public:
 
     // Begins the story again; call right after the game launched.
     void start();
+    // Takes the game from its title screen into the level's own scene (unlocking it with the
+    // rewarded video when locked) and stops there, for random play inside one level at a
+    // time. Call right after the game launched.
+    void route(int level);
+    // The route reached its level; the name of the scene the level opened with.
+    bool arrived() const { return !arrived_scene_.empty(); }
+    const std::string& arrived_scene() const { return arrived_scene_; }
+    // The screens between levels: a level is over when one of them runs.
+    static bool between_levels(const std::string& scene);
     // This frame's input, before the tick.
     void frame(float dt);
 
@@ -78,15 +87,18 @@ private:
     void play(std::vector<ScriptCommand> commands);
     void until(std::function<bool()> done, double timeout, std::string why);
     void then(std::function<void()> action);
-    // Waits for one of the scenes (a name, or a prefix ending in ':'), then goes on with it.
+    // Waits for one of the scenes (a name, or a prefix ending in ':'; none: any scene), then
+    // goes on with it.
     void await_scene(std::vector<std::string> names, double timeout, std::string why,
                      std::function<void(const std::string& name, double at)> next);
 
+    void begin();
     void on_event(const TraceEvent& e);
     void on_selection(int level, double entered);
     void choose(int level);
     void open_card(int level);
     void on_loading(int level, double entered);
+    void enter(int level);
     void play_level(int level, std::vector<ScriptCommand> lead_in, double already);
     void level_ends(int level);
     void finish_story();
@@ -111,6 +123,8 @@ private:
     int completed_ = 0, skipped_ = 0;
     bool finished_ = false;
     std::string failure_;
+    int route_ = 0;  // > 0: only the way into this level
+    std::string arrived_scene_;
 };
 
 }  // namespace engine

@@ -18,6 +18,8 @@ const char* usage_text() {
            "  --screenshot FILE   save the last frame as PNG at exit\n"
            "  --dump-store        print every store key as key=value, sorted, at exit\n"
            "  --monkey N          send N random touches, drags, holds and back keys, then report\n"
+           "  --monkey-tour N     the same random play spent inside each level in turn (N/15 events a\n"
+           "                      level, the back key rare), reached by touch from the title screen\n"
            "  --host-video MODE   how the simulated rewarded video ends: complete, close or never\n"
            "  --verbose           also print the development log (touch points, positions) on stderr;\n"
            "                      SAGA_LOG=1 in the environment does the same\n"
@@ -97,6 +99,13 @@ std::optional<std::string> parse_options(int argc, char** argv, RunOptions& o) {
             long long n = 0;
             if (!v || !parse_long(v, n) || n < 1) return "--monkey needs a number of events >= 1";
             o.monkey = static_cast<long>(n);
+            o.tour = false;
+        } else if (a == "--monkey-tour") {
+            const char* v = value("monkey-tour");
+            long long n = 0;
+            if (!v || !parse_long(v, n) || n < 1) return "--monkey-tour needs a number of events >= 1";
+            o.monkey = static_cast<long>(n);
+            o.tour = true;
         } else if (a == "--script" || a == "--trace" || a == "--store" || a == "--assets" ||
                    a == "--screenshot" || a == "--host-video" || a == "--screenshots") {
             const char* v = value(a.c_str());

@@ -22,6 +22,7 @@ struct RunOptions {
     bool seed_given = false;
     bool dump_store = false;
     long monkey = 0;
+    bool tour = false;  // with monkey: the events are spent inside each level in turn
     std::string host_video = "complete";  // complete | close | never
     bool help = false;
     bool verbose = false;  // the development log on stderr too

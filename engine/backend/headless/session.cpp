@@ -30,6 +30,9 @@ namespace {
 constexpr float kSquash = 0.8f;
 constexpr double kMaxInputOff = 10.0;
 constexpr double kDefaultHeadlessSeconds = 60.0;
+// The touring monkey stays in the level it was brought to: the back key is rare.
+constexpr double kTourBackChance = 1.0 / 500;
+constexpr double kPlainBackShare = 0.10;  // the plain monkey's share of back keys
 void complain(const std::string& text) { std::fprintf(stderr, "shaadi-saga: %s\n", text.c_str()); }
 
 bool is_directory(const std::string& path) {
@@ -142,7 +145,12 @@ int Session::boot() {
         }
         player_.load(script_);
     }
-    if (opts_.autoplay) {
+    if (opts_.tour) {
+        // Only the autoplay's way into a level is used: no level scripts are needed.
+        autoplay_ = std::make_unique<Autoplay>(
+            std::map<int, LevelPlan>{}, Autoplay::Options{}, [this] { return app_ && app_->screen_covered(); },
+            [this](const std::string& path) { return take_screenshot(path); });
+    } else if (opts_.autoplay) {
         std::map<int, LevelPlan> plans;
         if (std::string err = load_level_plans(opts_.autoplay_scripts, plans); !err.empty()) {
             complain("--autoplay: " + err);
@@ -180,7 +188,13 @@ int Session::boot() {
     random().seed(opts_.seed);
     monkey_rng_.seed(opts_.seed * 0x9E3779B97F4A7C15ull + 17);
     launch();
-    if (autoplay_ && !done_) autoplay_->start();
+    if (opts_.tour && !done_) {
+        tour_level_ = 1;
+        tour_routing_ = true;
+        autoplay_->route(tour_level_);
+    } else if (autoplay_ && !done_) {
+        autoplay_->start();
+    }
     return 0;
 }
 
@@ -257,6 +271,7 @@ void Session::run_monkey_step() {
     }
     if (monkey_sent_ >= opts_.monkey || director().time() < next_event_at_) return;
     ++monkey_sent_;
+    ++events_in_scene_[scene_class_name(director().running_scene())];
     next_event_at_ = director().time() + 0.05 + u(monkey_rng_) * 0.9;
     const Size win = director().win_size();
     auto anywhere = [&] { return Vec2(float(u(monkey_rng_) * win.width), float(u(monkey_rng_) * win.height)); };
@@ -277,8 +292,10 @@ void Session::run_monkey_step() {
         }
         return anywhere();
     };
-    const double kind = u(monkey_rng_);
-    if (kind < 0.10) {
+    double kind = u(monkey_rng_);
+    // Touring: the same mix of gestures, with back keys rare.
+    if (opts_.tour) kind = kind < kTourBackChance ? 0 : kPlainBackShare + (1 - kPlainBackShare) * u(monkey_rng_);
+    if (kind < kPlainBackShare) {
         d.key_pressed(KeyCode::back);
         d.key_released(KeyCode::back);
         return;
@@ -326,9 +343,57 @@ void Session::watch_input_switch() {
     }
 }
 
+void Session::tour_next() {
+    relaunch();
+    input_off_since_ = -1;
+    next_event_at_ = 0;
+    gesture_.active = false;
+    tour_level_ = tour_level_ % Autoplay::kLevels + 1;
+    tour_routing_ = true;
+    autoplay_->route(tour_level_);
+}
+
+void Session::tour_frame(float dt) {
+    if (tour_routing_) {
+        autoplay_->frame(dt);
+        if (autoplay_->failed() || director().ended()) {
+            complain("monkey tour: on the way to level " + std::to_string(tour_level_) + ": " +
+                     (autoplay_->failed() ? autoplay_->failure() : "the game ended itself") + " (t=" +
+                     std::to_string(director().time()) + " s, in " + scene_class_name(director().running_scene()) +
+                     ")");
+            failed_ = true;
+            done_ = true;
+            return;
+        }
+        if (autoplay_->arrived()) {
+            tour_routing_ = false;
+            tour_sent_ = 0;
+            auto& entered = tour_entered_[tour_level_];
+            entered.first = autoplay_->arrived_scene();
+            ++entered.second;
+        }
+        watch_input_switch();
+        return;
+    }
+    const long share = std::max(1L, opts_.monkey / Autoplay::kLevels);
+    const bool left = director().ended() || Autoplay::between_levels(scene_class_name(director().running_scene()));
+    // A gesture under way finishes before the tour moves on, unless the level is gone.
+    if (left || (tour_sent_ >= share && !gesture_.active)) {
+        if (monkey_sent_ < opts_.monkey) tour_next();
+        return;
+    }
+    const long before = monkey_sent_;
+    if (tour_sent_ < share || gesture_.active) run_monkey_step();
+    tour_sent_ += monkey_sent_ - before;
+    watch_input_switch();
+}
+
 void Session::frame(float dt) {
     if (done_) return;
-    if (opts_.monkey > 0) {
+    if (opts_.tour) {
+        tour_frame(dt);
+        if (done_) return;
+    } else if (opts_.monkey > 0) {
         if (director().ended()) {
             // The game closed itself; a player would start it again.
             relaunch();
@@ -355,7 +420,7 @@ void Session::frame(float dt) {
                        : (opts_.headless && script_.empty() && opts_.monkey == 0 && !autoplay_)
                            ? kDefaultHeadlessSeconds
                            : -1;
-    if (autoplay_) after_autoplay_frame();
+    if (autoplay_ && !opts_.tour) after_autoplay_frame();
     if (opts_.monkey == 0 && director().ended()) {
         status_ = director().exit_status();
         done_ = true;
@@ -420,12 +485,24 @@ int Session::finish() {
         output_lost = true;
     }
     if (opts_.dump_store) std::fputs(store().dump().c_str(), stdout);
-    if (opts_.monkey > 0) {
+    if (opts_.tour) {
+        std::string entered, per_scene, seen;
+        for (const auto& [level, e] : tour_entered_)
+            entered += (entered.empty() ? "" : ", ") + std::to_string(level) + " " + e.first + " x" + std::to_string(e.second);
+        for (const auto& [scene, n] : events_in_scene_)
+            per_scene += (per_scene.empty() ? "" : ", ") + scene + "=" + std::to_string(n);
+        for (const std::string& scene : scenes_seen_) seen += (seen.empty() ? "" : ", ") + scene;
+        std::printf("monkey tour: %ld events sent, %d launches, levels entered %zu of %d, %zu distinct scenes "
+                    "visited, longest input-off %.2f s%s; levels: %s; events per scene: %s; scenes visited: %s\n",
+                    monkey_sent_, launches_, tour_entered_.size(), Autoplay::kLevels, scenes_seen_.size(),
+                    longest_input_off_, failed_ ? ", FAILED" : "", entered.c_str(), per_scene.c_str(), seen.c_str());
+        std::fflush(stdout);
+    } else if (opts_.monkey > 0) {
         std::printf("monkey: %ld events sent, %d launches, %zu distinct scenes visited, longest input-off %.2f s%s\n",
                     monkey_sent_, launches_, scenes_seen_.size(), longest_input_off_, failed_ ? ", FAILED" : "");
         std::fflush(stdout);
     }
-    if (autoplay_ && !failed_) {
+    if (autoplay_ && !opts_.tour && !failed_) {
         std::printf("autoplay: %s after %d cycle%s; peak rss %ld KiB\n",
                     cycles_done_ >= opts_.cycles ? "the story played through" : "stopped", cycles_done_,
                     cycles_done_ == 1 ? "" : "s", status_kib("VmHWM"));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -65,6 +66,9 @@ private:
     void after_autoplay_frame();
     void run_script_step();
     void run_monkey_step();
+    void tour_frame(float dt);
+    // Starts the game again and routes it into the tour's next level.
+    void tour_next();
     void watch_input_switch();
     bool take_screenshot(const std::string& path);
 
@@ -100,6 +104,13 @@ private:
     const void* last_scene_ = nullptr;
     double input_off_since_ = -1;
     double longest_input_off_ = 0;
+    std::map<std::string, long> events_in_scene_;
+
+    // the monkey's tour of the levels
+    int tour_level_ = 0;
+    bool tour_routing_ = false;
+    long tour_sent_ = 0;  // events of this visit to the level
+    std::map<int, std::pair<std::string, int>> tour_entered_;  // level: its scene, visits
 };
 
 }  // namespace engine

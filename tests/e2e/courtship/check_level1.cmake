@@ -1,34 +1,6 @@
 # cmake -DGAME=... -DSCRIPT=... -DOUT=... -P check_level1.cmake
-file(REMOVE_RECURSE ${OUT})
-file(MAKE_DIRECTORY ${OUT})
-execute_process(
-  COMMAND ${GAME} --headless --script ${SCRIPT} --trace ${OUT}/trace.jsonl --store ${OUT}/store.txt --seed 3
-  WORKING_DIRECTORY ${OUT}
-  RESULT_VARIABLE rc
-  OUTPUT_FILE ${OUT}/stdout.txt
-  ERROR_FILE ${OUT}/stderr.txt)
-if(NOT rc EQUAL 0)
-  file(READ ${OUT}/stderr.txt err)
-  message(FATAL_ERROR "the game exited with ${rc}:\n${err}")
-endif()
-file(STRINGS ${OUT}/trace.jsonl lines)
-
-function(count pattern out)
-  set(n 0)
-  foreach(l IN LISTS lines)
-    if(l MATCHES "${pattern}")
-      math(EXPR n "${n} + 1")
-    endif()
-  endforeach()
-  set(${out} ${n} PARENT_SCOPE)
-endfunction()
-
-function(expect_count pattern want what)
-  count("${pattern}" n)
-  if(NOT n EQUAL want)
-    message(FATAL_ERROR "${what}: expected ${want}, found ${n} lines matching ${pattern}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../trace_check.cmake)
+run_script_headless()
 
 expect_count("\"type\":\"scene\",\"name\":\"Dating_View\",\"how\":\"replace\"" 1 "the date is entered once")
 expect_count("\"type\":\"scene\",\"name\":\"Dot_connect\",\"how\":\"push\"" 1 "the dots are pushed once")

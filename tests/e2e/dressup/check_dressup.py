@@ -2,31 +2,19 @@
 """Plays scripts/level8.script or level9.script headless and checks the trace: the scenes in
 order, the unlock, the panel's slides, completion exactly once, where next leads, and the
 screenshots."""
-import json
 import os
 import re
-import shutil
-import subprocess
 import sys
+
+sys.dont_write_bytecode = True  # keeps the source tree clean
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from headless_trace import call, run, sound  # noqa: E402
 
 SCREENSHOTS = {
     8: ["level8_start", "level8_panel", "level8_hair", "level8_reward_popup", "level8_complete", "level8_next"],
     9: ["level9_unlock_popup", "level9_makeup_done", "level9_start", "level9_swap", "level9_complete",
         "level9_next"],
 }
-
-
-def run(game, script, out):
-    game, script = os.path.abspath(game), os.path.abspath(script)
-    shutil.rmtree(out, ignore_errors=True)
-    os.makedirs(out)
-    with open(os.path.join(out, "stderr.txt"), "w") as err:
-        rc = subprocess.call([game, "--headless", "--script", script, "--trace", "trace.jsonl",
-                              "--store", "store.txt", "--seed", "5"], cwd=out, stdout=subprocess.DEVNULL,
-                             stderr=err)
-    if rc != 0:
-        sys.exit(f"the game exited with {rc}; see {out}/stderr.txt")
-    return [json.loads(l) for l in open(os.path.join(out, "trace.jsonl")) if l.strip()]
 
 
 def main(game, script, level, out):
@@ -36,12 +24,6 @@ def main(game, script, level, out):
 
     def count(match):
         return sum(1 for e in events if match(e))
-
-    def sound(f):
-        return lambda e: e["type"] == "sound" and e["file"] == f
-
-    def call(m):
-        return lambda e: e["type"] == "host_call" and e["method"] == m
 
     def stored(key):
         return lambda e: e["type"] == "store" and e["key"] == key and e["value"] is True

@@ -3,11 +3,12 @@
 order, the sounds that matter (slides, praises, the taking off), the rewarded unlock of dress 1
 before it is worn, completion exactly once and after the last choice, the host calls of the
 next button, and the screenshots."""
-import json
 import os
-import shutil
-import subprocess
 import sys
+
+sys.dont_write_bytecode = True  # keeps the source tree clean
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from headless_trace import call, run, sound  # noqa: E402
 
 SCREENSHOTS = {
     10: ["level10_start", "level10_panel", "level10_reward_popup", "level10_unlocked", "level10_dress",
@@ -17,19 +18,6 @@ SCREENSHOTS = {
 SCENE = {10: "Dressup", 11: "Gajra_View"}
 
 
-def run(game, script, out):
-    game, script = os.path.abspath(game), os.path.abspath(script)
-    shutil.rmtree(out, ignore_errors=True)
-    os.makedirs(out)
-    with open(os.path.join(out, "stderr.txt"), "w") as err:
-        rc = subprocess.call([game, "--headless", "--script", script, "--trace", "trace.jsonl",
-                              "--store", "store.txt", "--seed", "5"], cwd=out, stdout=subprocess.DEVNULL,
-                             stderr=err)
-    if rc != 0:
-        sys.exit(f"the game exited with {rc}; see {out}/stderr.txt")
-    return [json.loads(l) for l in open(os.path.join(out, "trace.jsonl")) if l.strip()]
-
-
 def main(game, script, level, out):
     level = int(level)
     events = run(game, script, out)
@@ -37,12 +25,6 @@ def main(game, script, level, out):
 
     def count(match, since=0.0):
         return sum(1 for e in events if e["t"] >= since and match(e))
-
-    def sound(f):
-        return lambda e: e["type"] == "sound" and e["file"] == f
-
-    def call(m):
-        return lambda e: e["type"] == "host_call" and e["method"] == m
 
     def first(match):
         return next((e["t"] for e in events if match(e)), None)

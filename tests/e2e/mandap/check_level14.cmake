@@ -1,17 +1,6 @@
 # cmake -DGAME=... -DSCRIPT=... -DOUT=... -P check_level14.cmake
-file(REMOVE_RECURSE ${OUT})
-file(MAKE_DIRECTORY ${OUT})
-execute_process(
-  COMMAND ${GAME} --headless --script ${SCRIPT} --trace ${OUT}/trace.jsonl --store ${OUT}/store.txt --seed 3
-  WORKING_DIRECTORY ${OUT}
-  RESULT_VARIABLE rc
-  OUTPUT_FILE ${OUT}/stdout.txt
-  ERROR_FILE ${OUT}/stderr.txt)
-if(NOT rc EQUAL 0)
-  file(READ ${OUT}/stderr.txt err)
-  message(FATAL_ERROR "the game exited with ${rc}:\n${err}")
-endif()
-file(STRINGS ${OUT}/trace.jsonl lines)
+include(${CMAKE_CURRENT_LIST_DIR}/../trace_check.cmake)
+run_script_headless()
 
 # The scenes in the order they were entered, as name/how, from the level selection on.
 set(road "")
