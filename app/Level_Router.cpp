@@ -1,6 +1,5 @@
 #include "app/Level_Router.h"
 
-#include "app/Interim_Scene.h"
 #include "app/Level_Screen.h"
 #include "app/MainScreen.h"
 #include "scenes/courtship/Card_Decoration.h"
@@ -27,11 +26,6 @@ using engine::TransitionKind;
 constexpr TransitionKind fwd = TransitionKind::page_forward;
 constexpr TransitionKind bwd = TransitionKind::page_backward;
 
-// An interim scene per table row, so every entry is a plain factory like createScene().
-template <int Row> engine::Scene* interim();
-
-constexpr int kMainMenuRow = -1;
-
 // Level -> scene. The page directions are fixed: levels 4 to 7 turn backwards.
 constexpr Route kLevels[] = {
     {&Level_Screen::createScene, fwd, "Level_Screen", "Level selection"},
@@ -54,14 +48,6 @@ constexpr Route kLevels[] = {
 static_assert(std::size(kLevels) == kLastRoutedLevel - kFirstRoutedLevel + 1);
 
 constexpr Route kMainMenu{&MainScreen::createScene, TransitionKind::none, "MainScreen", "Main menu"};
-
-template <int Row> engine::Scene* interim() {
-    if constexpr (Row == kMainMenuRow)
-        return Interim_Scene::createScene(Interim_Scene::Role::main_menu, kMainMenu.scene_class, kMainMenu.title);
-    else
-        return Interim_Scene::createScene(Row == 0 ? Interim_Scene::Role::level_selection : Interim_Scene::Role::activity,
-                                          kLevels[Row].scene_class, kLevels[Row].title);
-}
 
 }  // namespace
 

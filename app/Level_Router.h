@@ -1,5 +1,4 @@
-// Which scene each level number opens, and with which page turn. Scenes not built yet are
-// routed to a labelled interim scene; swapping one in is a one-line change of its entry.
+// Which scene each level number opens, and with which page turn.
 #pragma once
 
 #include "engine/core/director.h"

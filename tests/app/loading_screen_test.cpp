@@ -134,8 +134,7 @@ TEST_F(AfterStartup, EveryLevelArrivesWithItsPageTurnAfter1s) {
         auto scenes = scenes_since(mark);
         ASSERT_EQ(scenes.size(), 2u);
         const std::string name = scenes[1].get("name");
-        // An interim stand-in until the level's own scene is routed.
-        EXPECT_TRUE(name == c.scene || name == std::string("Interim:") + c.scene) << name;
+        EXPECT_EQ(name, c.scene);
         EXPECT_EQ(scenes[1].get("transition"), c.page);
         EXPECT_FLOAT_EQ(std::stof(scenes[1].get("duration")), 0.7f);
         EXPECT_NEAR(scenes[1].t - scenes[0].t, 1.0, kFrame + 1e-6);

@@ -26,7 +26,7 @@ LEVELS = {
     12: {
         "scene": "Ganpati_Sthapan",
         "scenes": [r"Loading_Screen", r"MainScreen", r"Loading_Screen", r"Level_Screen", r"Loading_Screen",
-                   r"Ganpati_Sthapan", r"Loading_Screen", r"(Interim:)?Stage_Decoration"],
+                   r"Ganpati_Sthapan", r"Loading_Screen", r"Stage_Decoration"],
         # ten slides in, ten out, thirteen drops; thirteen drop bursts and the tilak's
         "sounds": {"Tool_Exit.mp3": 33, "Sparkle_SFx.mp3": 14, "View_Complete_Sfx.mp3": 1},
         "praises": 14,

@@ -36,7 +36,7 @@ def main(game, script, level, out):
         # A few make-up choices, back, the unlock, the dress-up, next on to level 10.
         expected = ["Loading_Screen", "MainScreen", "Loading_Screen", "Level_Screen", "Loading_Screen",
                     "Makeup_View", "Level_Screen", "Loading_Screen", "Bride_Dressup_View", "Loading_Screen",
-                    "(Interim:)?Dressup"]
+                    "Dressup"]
     if len(scenes) != len(expected) or not all(re.fullmatch(p, s) for p, s in zip(expected, scenes)):
         problems.append(f"scenes were {scenes}, expected {expected}")
 

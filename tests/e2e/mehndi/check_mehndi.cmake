@@ -7,7 +7,7 @@ if(LEVEL EQUAL 6)
   set(next_scene "Leg_Mahendi_View")
 else()
   set(scene Leg_Mahendi_View)
-  set(next_scene "(Interim:)?Makeup_View")
+  set(next_scene "Makeup_View")
 endif()
 
 # The road: the level selection, the loading screen, the scene once, then next's loading

@@ -13,7 +13,7 @@ def main(trace_path, store_path):
     scenes = [e["name"] for e in events if e["type"] == "scene"]
     expected_scenes = [
         r"Loading_Screen", r"MainScreen", r"Loading_Screen", r"Level_Screen", r"Loading_Screen",
-        r"(Interim:)?Dating_View", r"Level_Screen", r"Loading_Screen", r"(Interim:)?Haldi_Making_View",
+        r"Dating_View", r"Level_Screen", r"Loading_Screen", r"Haldi_Making_View",
     ]
     if len(scenes) != len(expected_scenes) or not all(
             re.fullmatch(p, s) for p, s in zip(expected_scenes, scenes)):

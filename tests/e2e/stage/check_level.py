@@ -22,7 +22,7 @@ def scene_road(events, expected, problems):
 
 def check_13(events, problems):
     scene_road(events, [r"Loading_Screen", r"MainScreen", r"Loading_Screen", r"Level_Screen", r"Loading_Screen",
-                        r"Stage_Decoration", r"Loading_Screen", r"(Interim:)?Mandap_Decoration"], problems)
+                        r"Stage_Decoration", r"Loading_Screen", r"Mandap_Decoration"], problems)
     entered = next((e["t"] for e in events if e["type"] == "scene" and e["name"] == "Stage_Decoration"), None)
     if entered is None:
         return
