@@ -1,5 +1,7 @@
 #include "common/Face_Canvas.h"
 
+#include "common/Scene_Sprites.h"
+
 #include <cmath>
 
 #include "engine/core/director.h"
@@ -11,10 +13,6 @@ using namespace engine;
 namespace {
 constexpr Vec2 kParked{100000000.0f, 100000000.0f};
 
-Vec2 Window_Centre() {
-    const Size w = director().win_size();
-    return {w.width / 2, w.height / 2};
-}
 
 // The brush drawn once at its size: an unscaled stamp is a straight copy of its texels, where
 // a scaled one resamples the image at every point of travel.

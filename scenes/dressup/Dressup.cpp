@@ -1,5 +1,7 @@
 #include "scenes/dressup/Dressup.h"
 
+#include "common/Scene_Sprites.h"
+
 #include "app/globals.h"
 #include "app/progress_keys.h"
 #include "common/Design.h"
@@ -54,10 +56,6 @@ constexpr float kStripGlide = 2.0f;
 
 Vec2 Design(Vec2 p) { return {POSX * p.x, POSY * p.y}; }
 
-Vec2 Window_Centre() {
-    const Size w = director().win_size();
-    return {w.width / 2, w.height / 2};
-}
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "scenes/dressup/Makeup_View.h"
 
+#include "common/Scene_Sprites.h"
+
 #include "app/progress_keys.h"
 #include "common/Design.h"
 #include "common/Hand_Indication.h"
@@ -104,10 +106,6 @@ constexpr float kArrowAway = 150;
 constexpr float kArrowMove = 0.2f;
 constexpr float kArrowPress = 0.2f;
 
-Vec2 Window_Centre() {
-    const Size w = director().win_size();
-    return {w.width / 2, w.height / 2};
-}
 
 Sprite* Add(Node* parent, const char* file, Vec2 at, int z) {
     Sprite* s = Sprite::create(file);

@@ -1,5 +1,7 @@
 #include "scenes/haldi/Haldi_Making_View.h"
 
+#include "common/Scene_Sprites.h"
+
 #include <algorithm>
 
 #include "common/Drop_Target.h"
@@ -92,10 +94,6 @@ constexpr float kSlideIn = 1.0f;
 
 constexpr float kFlyBack = 0.2f;
 
-Vec2 Window_Centre() {
-    const Size w = director().win_size();
-    return {w.width / 2, w.height / 2};
-}
 
 }  // namespace
 

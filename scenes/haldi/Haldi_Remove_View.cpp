@@ -1,5 +1,7 @@
 #include "scenes/haldi/Haldi_Remove_View.h"
 
+#include "common/Scene_Sprites.h"
+
 #include "common/Hand_Indication.h"
 #include "common/Held_Item.h"
 #include "common/Setting_Panal.h"
@@ -69,10 +71,6 @@ constexpr float kFinishDelay = 0.3f;
 constexpr float kViewDoneDelay = 1.0f;
 constexpr Vec2 kPraiseAt[2] = {{248.83f, 662.64f}, {564.22f, 709.66f}};
 
-Vec2 Window_Centre() {
-    const Size w = director().win_size();
-    return {w.width / 2, w.height / 2};
-}
 
 Vec2 Design(Vec2 p) { return {POSX * p.x, POSY * p.y}; }
 

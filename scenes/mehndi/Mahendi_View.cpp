@@ -1,5 +1,7 @@
 #include "scenes/mehndi/Mahendi_View.h"
 
+#include "common/Scene_Sprites.h"
+
 #include "app/globals.h"
 #include "common/Hand_Indication.h"
 #include "common/Setting_Panal.h"
@@ -60,17 +62,7 @@ constexpr Vec2 kConeAboveFinger{0, 110};
 
 constexpr const char* kLogFormat = "Bubble[%d]->setPosition(Vec2(POSX*%0.2f,POSY*%0.2f));";
 
-Vec2 Window_Centre() {
-    const Size w = director().win_size();
-    return {w.width / 2, w.height / 2};
-}
 
-Sprite* Add(Node* parent, const std::string& file, Vec2 at, int z = 0) {
-    Sprite* s = Sprite::create(file);
-    s->set_position(at);
-    parent->add_child(s, z);
-    return s;
-}
 
 }  // namespace
 
@@ -83,12 +75,12 @@ void Mahendi_View::Set_Defaults() {
 }
 
 void Mahendi_View::Build_Content() {
-    Background = Add(this, Config.background, Window_Centre());
-    Pillow = Add(this, Config.pillow, Config.pillow_at);
-    Limb = Add(this, Config.limb, Config.limb_at);
-    Tray_Panel = Add(this, "MD_Panel.png", kTrayPanel, Config.panel_z);
-    Dust = Add(this, Config.dust, Config.dust_at);
-    Cream_Layer = Add(this, Config.cream, Config.cream_at);
+    Background = Add_Sprite(this, Config.background, Window_Centre());
+    Pillow = Add_Sprite(this, Config.pillow, Config.pillow_at);
+    Limb = Add_Sprite(this, Config.limb, Config.limb_at);
+    Tray_Panel = Add_Sprite(this, "MD_Panel.png", kTrayPanel, Config.panel_z);
+    Dust = Add_Sprite(this, Config.dust, Config.dust_at);
+    Cream_Layer = Add_Sprite(this, Config.cream, Config.cream_at);
     Cream_Layer->set_visible(false);
 
     std::array<Tray_Tool, kMehndiTools> tray{};
@@ -97,12 +89,12 @@ void Mahendi_View::Build_Content() {
     for (int k = 2; k <= kMehndiTools; ++k) Tray.Grey(k);
 
     Build_Strip();
-    Design = Add(this, Format(Config.green_format, 1), Config.design_at);
+    Design = Add_Sprite(this, Format(Config.green_format, 1), Config.design_at);
     Design->set_visible(false);
 
     Bubble_create();
 
-    if (Config.bangles) Bangles = Add(this, Config.bangles, Config.bangles_at, 1);
+    if (Config.bangles) Bangles = Add_Sprite(this, Config.bangles, Config.bangles_at, 1);
     Held = Held_Item::create();
     Held->set_visible(false);
     add_child(Held, 5);

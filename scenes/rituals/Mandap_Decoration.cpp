@@ -1,5 +1,7 @@
 #include "scenes/rituals/Mandap_Decoration.h"
 
+#include "common/Scene_Sprites.h"
+
 #include <string>
 #include <vector>
 
@@ -63,12 +65,6 @@ ActionPtr Play(const char* file) {
     return call([file] { audio().play_effect(file); });
 }
 
-Sprite* Add_Sprite(Node* parent, const std::string& image, Vec2 at, int z = 0) {
-    Sprite* s = Sprite::create(image);
-    s->set_position(at);
-    parent->add_child(s, z);
-    return s;
-}
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "scenes/rituals/Photoshoot.h"
 
+#include "common/Scene_Sprites.h"
+
 #include "common/Hand_Indication.h"
 #include "common/Setting_Panal.h"
 #include "engine/action/action.h"
@@ -35,10 +37,6 @@ constexpr float kSpin = 0.5f;
 constexpr float kPhotoScale = 0.7f;
 constexpr float kCompleteBurstDelay = 1.0f;
 
-Vec2 Window_Centre() {
-    const Size w = director().win_size();
-    return {w.width / 2, w.height / 2};
-}
 
 ActionPtr Press() { return seq(scale_to(kPressHalf, kPressScale), scale_to(kPressHalf, 1.0f)); }
 

@@ -1,5 +1,7 @@
 #include "scenes/spa/Spa_View.h"
 
+#include "common/Scene_Sprites.h"
+
 #include "common/Hand_Indication.h"
 #include "engine/action/action.h"
 #include "engine/core/director.h"
@@ -64,17 +66,7 @@ constexpr Vec2 kTrayPanel{384, 0};
 constexpr float kFlyBack = 0.2f;
 constexpr float kViewDoneDelay = 1.0f;
 
-Vec2 Window_Centre() {
-    const Size w = director().win_size();
-    return {w.width / 2, w.height / 2};
-}
 
-Sprite* Add(Node* parent, const std::string& file, Vec2 at, int z = 0) {
-    Sprite* s = Sprite::create(file);
-    s->set_position(at);
-    parent->add_child(s, z);
-    return s;
-}
 
 }  // namespace
 
@@ -86,26 +78,26 @@ void Spa_View::Set_Defaults() {
 
 void Spa_View::Build_Content() {
     const Vec2 centre = Window_Centre();
-    Background = Add(this, Config.background, centre);
-    Character = Add(this, Config.character, centre);
-    for (int n = 0; n < 3; ++n) Dust[n] = Add(Character, Format(Config.dust_format, n + 1), Config.dust[n]);
-    for (int i = 0; i < 5; ++i) Pimples[i] = Add(Character, "SV_Pimple.png", Config.pimples[i], 3);
+    Background = Add_Sprite(this, Config.background, centre);
+    Character = Add_Sprite(this, Config.character, centre);
+    for (int n = 0; n < 3; ++n) Dust[n] = Add_Sprite(Character, Format(Config.dust_format, n + 1), Config.dust[n]);
+    for (int i = 0; i < 5; ++i) Pimples[i] = Add_Sprite(Character, "SV_Pimple.png", Config.pimples[i], 3);
 
-    Treatment = Add(this, Format(Config.mask_format, 1), Config.mask_at_creation, 1);
+    Treatment = Add_Sprite(this, Format(Config.mask_format, 1), Config.mask_at_creation, 1);
     Treatment->set_visible(false);
-    Tray_Panel = Add(this, "MD_Panel.png", kTrayPanel, 3);
+    Tray_Panel = Add_Sprite(this, "MD_Panel.png", kTrayPanel, 3);
 
     for (int j = 0; j < 10; ++j) {
         // Left brow: the right brow's hairs mirrored.
-        Hairs[j] = Add(this, Format("SV_Eyebrow_Hair_%d.png", j < 5 ? j + 1 : j - 4), Config.hairs[j], 3);
+        Hairs[j] = Add_Sprite(this, Format("SV_Eyebrow_Hair_%d.png", j < 5 ? j + 1 : j - 4), Config.hairs[j], 3);
         Hairs[j]->set_flip_x(j < 5);
     }
 
-    Eye_Dirt = Add(this, "SV_Eye_Dirt.png", Config.eye_dirt, 3);
+    Eye_Dirt = Add_Sprite(this, "SV_Eye_Dirt.png", Config.eye_dirt, 3);
     for (int s = 0; s < 2; ++s) {
-        Eye_Pads[s] = Add(this, "SV_Tool_Ch_Use.png", Config.pads[s], 3);
-        Cucumbers[s] = Add(this, "SV_Tool_Use_Cucumber.png", Config.slices[s], 4);
-        Lemons[s] = Add(this, "SV_Tool_Use_Lemon.png", Config.slices[s], 4);
+        Eye_Pads[s] = Add_Sprite(this, "SV_Tool_Ch_Use.png", Config.pads[s], 3);
+        Cucumbers[s] = Add_Sprite(this, "SV_Tool_Use_Cucumber.png", Config.slices[s], 4);
+        Lemons[s] = Add_Sprite(this, "SV_Tool_Use_Lemon.png", Config.slices[s], 4);
         for (Sprite* slot : {Eye_Pads[s], Cucumbers[s], Lemons[s]}) slot->set_visible(false);
     }
     Eye_Pads[1]->set_flip_x(true);
@@ -139,8 +131,8 @@ void Spa_View::Build_Content() {
 
     Face = Face_Canvas::Create(this, 2, "LMV_Dummy.png", 1.6f);
 
-    Next_Arrow = Add(this, "SV_Next_Button.png", kNextArrow, 3);
-    Previous_Arrow = Add(this, "SV_Next_Button.png", kPreviousArrow, 3);
+    Next_Arrow = Add_Sprite(this, "SV_Next_Button.png", kNextArrow, 3);
+    Previous_Arrow = Add_Sprite(this, "SV_Next_Button.png", kPreviousArrow, 3);
     Previous_Arrow->set_flip_x(true);
     // As set 1 will show them: before the first set arrives there is nothing before it.
     Previous_Arrow->set_opacity(kArrowOff);

@@ -55,10 +55,10 @@ struct Expander {
         throw TemplateError(where + ": " + what + " needs a number, got '" + v + "'");
     }
 
-    std::string filter(const std::string& value, const std::string& spec, const std::string& where) const {
-        auto colon = spec.find(':');
-        const std::string f = trim(spec.substr(0, colon));
-        const std::string arg = colon == std::string::npos ? "" : spec.substr(colon + 1);
+    std::string filter(const std::string& value, const std::string& token, const std::string& where) const {
+        auto colon = token.find(':');
+        const std::string f = trim(token.substr(0, colon));
+        const std::string arg = colon == std::string::npos ? "" : token.substr(colon + 1);
         if (f == "pick") {
             auto items = split(arg, ',');
             long n = long(items.size()), k = std::lround(number(value, where, "pick"));
@@ -104,8 +104,8 @@ struct Expander {
         return value;
     }
 
-    std::string include(const std::string& spec, const Params& params, const std::string& where) const {
-        std::istringstream in(spec);
+    std::string include(const std::string& token, const Params& params, const std::string& where) const {
+        std::istringstream in(token);
         std::string path;
         in >> path;
         Params inner = params;
