@@ -9,6 +9,13 @@ namespace engine {
 
 namespace {
 std::uint64_t g_arrival = 0;
+
+std::uint8_t times_opacity(std::uint8_t own, std::uint8_t incoming) {
+    return static_cast<std::uint8_t>((static_cast<unsigned>(own) * incoming + 127) / 255);
+}
+
+// A point of slack around the window: bilinear fringes reach half a pixel past a quad.
+constexpr float kWindowSlack = 1;
 }
 
 Node::Node() = default;
@@ -46,6 +53,45 @@ Affine Node::node_to_world() const {
     return m;
 }
 
+// ---- what the screen shows ---------------------------------------------------------
+
+std::uint8_t Node::incoming_opacity() const {
+    if (!parent_ || !parent_->cascade_opacity_) return 255;
+    return times_opacity(parent_->opacity_, parent_->incoming_opacity());
+}
+
+bool Node::can_show() const {
+    if (!running_) return false;
+    for (const Node* n = this; n; n = n->parent_)
+        if (!n->visible_) return false;
+    const std::uint8_t shown = times_opacity(opacity_, incoming_opacity());
+    if (!children_.empty() && !(cascade_opacity_ && shown == 0)) return true;
+    if (shown == 0 && !draws_when_clear()) return false;
+    const Affine world = node_to_world();
+    Rect r;
+    if (!drawn_bounds(world, r)) return false;
+    const Size win = director().win_size();
+    return r.max_x() >= -kWindowSlack && r.min_x() <= win.width + kWindowSlack && r.max_y() >= -kWindowSlack &&
+           r.min_y() <= win.height + kWindowSlack;
+}
+
+void Node::mark_look() {
+    if (can_show()) mark_changed();
+}
+
+bool Node::content_bounds(const Affine& world, Rect& out) const {
+    if (size_.width <= 0 || size_.height <= 0) return false;
+    out = world.apply(Rect(0, 0, size_.width, size_.height));
+    return true;
+}
+
+void Node::vacate() {
+    if (!shown_.walked) return;
+    shown_.walked = false;
+    if (!shown_.rect.empty()) detail::vacated.push_back(shown_.rect);
+    for (Node* c : children_) c->vacate();
+}
+
 Rect Node::bounding_box() const { return node_to_parent().apply(Rect(0, 0, size_.width, size_.height)); }
 
 // ---- tree ------------------------------------------------------------------------------
@@ -60,15 +106,17 @@ void Node::add_child(Node* child, int z) {
     child->arrival_ = ++g_arrival;
     children_.push_back(child);
     children_dirty_ = true;
-    note_redraw();
     if (running_) child->on_enter();
+    if (child->can_show()) mark_changed();
 }
 
 void Node::remove_child(Node* child, bool do_cleanup) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;
+    const bool showed = child->can_show();
     children_.erase(it);
-    note_redraw();
+    if (showed || child->shown_.walked) mark_changed();
+    child->vacate();
     if (child->running_) child->on_exit();
     if (do_cleanup) child->cleanup();
     child->parent_ = nullptr;
@@ -81,9 +129,12 @@ void Node::remove_from_parent(bool do_cleanup) {
 
 void Node::remove_all_children(bool do_cleanup) {
     std::vector<Node*> kids;
+    bool showed = false;
+    for (Node* c : children_) showed = showed || c->can_show() || c->shown_.walked;
     kids.swap(children_);
-    if (!kids.empty()) note_redraw();
+    if (showed) mark_changed();
     for (Node* c : kids) {
+        c->vacate();
         if (c->running_) c->on_exit();
         if (do_cleanup) c->cleanup();
         c->parent_ = nullptr;
@@ -108,7 +159,7 @@ void Node::set_local_z(int z) {
     z_ = z;
     arrival_ = ++g_arrival;
     if (parent_) parent_->children_dirty_ = true;
-    note_redraw();
+    mark_look();
 }
 
 void Node::sort_children() {

@@ -152,6 +152,42 @@ public:
     void step_timers(float dt);
     bool has_work() const { return !actions_.empty() || !timers_.empty() || update_scheduled_; }
 
+    // ---- what the screen shows -----------------------------------------------------
+    // Whether a change to this node can change pixels now: it is in the running tree, it and
+    // its ancestors are visible, and it draws something not fully transparent inside the
+    // window, or has children that are not hidden by its cascaded transparency.
+    bool can_show() const;
+    // The node's own look changed (texture, text, state): counts when it can show.
+    void mark_look();
+    // Bumped by every counted change of this node; the damage tracker compares it.
+    std::uint64_t look() const { return look_; }
+    // The world rectangle draw() may touch for a given world transform; false when the node
+    // draws nothing itself. Overridden by every node that draws.
+    virtual bool drawn_bounds(const Affine& world, Rect& out) const { return false; }
+    // Differs whenever the node's pixels may differ at the same transform and look (a texture
+    // that was drawn into).
+    virtual std::uint64_t content_version() const { return 0; }
+    // Whether draw() writes pixels even at opacity 0 (blends that multiply or replace).
+    virtual bool draws_when_clear() const { return false; }
+    // Where draw() replaces pixels with opaque ones regardless of what was there (world
+    // space, exact pixel centres inside), at this shown opacity; false when nowhere.
+    virtual bool opaque_bounds(const Affine& world, std::uint8_t shown, Rect& out) const { return false; }
+    // False for nodes that draw their children in a way of their own (clipped, faded by tiles).
+    virtual bool draws_children_plainly() const { return true; }
+    // The opacity the parent passes down when drawing this node.
+    std::uint8_t incoming_opacity() const;
+    // What the damage tracker saw of this node in the last frame it walked.
+    struct Shown {
+        bool walked = false;
+        ScreenRect rect;
+        Affine world;
+        std::uint8_t opacity = 0;
+        std::uint64_t look = 0, content = 0;
+    };
+    Shown& shown() { return shown_; }
+    // Hands the rectangles of this subtree's last frame to the tracker and forgets them.
+    void vacate();
+
     // ---- drawing ----------------------------------------------------------------
     // Draws this node and its subtree: negative-z children, the node itself, the rest.
     // Overridable by nodes that clip or redirect their children.
@@ -164,6 +200,21 @@ public:
 
 protected:
     ~Node() override;
+    // Assigns and counts a change when the value differs and the node could show before or
+    // after (NaN always differs, which is safe).
+    template <class T, class U> void set_drawn(T& field, const U& value) {
+        if (field == value) return;
+        const bool before = can_show();
+        field = value;
+        if (before || can_show()) mark_changed();
+    }
+    // A change known to alter what shows.
+    void mark_changed() {
+        ++look_;
+        note_redraw();
+    }
+    // The content rectangle through a world transform, for drawn_bounds; false when empty.
+    bool content_bounds(const Affine& world, Rect& out) const;
 
 private:
     Vec2 position_;
@@ -203,6 +254,8 @@ private:
     bool stepping_actions_ = false;
     std::uint64_t action_epoch_ = 0;
     bool stepping_timers_ = false;
+    std::uint64_t look_ = 0;
+    Shown shown_;
 };
 
 // A node covering the window, placed at the origin and scaled about its centre.

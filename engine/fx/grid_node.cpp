@@ -33,12 +33,20 @@ void GridNode::set_grid(int columns, int rows) {
     cols_ = std::max(1, columns);
     rows_ = std::max(1, rows);
     tiles_.assign(std::size_t(cols_) * std::size_t(rows_), 255);
+    mark_look();
 }
 
 void GridNode::clear_grid() {
     cols_ = rows_ = 0;
     tiles_.clear();
     scratch_ = Framebuffer();
+    mark_look();
+}
+
+std::uint64_t GridNode::content_version() const {
+    std::uint64_t h = std::uint64_t(cols_) * 131 + std::uint64_t(rows_);
+    for (std::uint8_t t : tiles_) h = h * 1099511628211ull + t;
+    return h;
 }
 
 std::uint8_t GridNode::tile_opacity(int column, int row) const {
@@ -48,12 +56,18 @@ std::uint8_t GridNode::tile_opacity(int column, int row) const {
 
 void GridNode::set_tile_opacity(int column, int row, std::uint8_t opacity) {
     if (column < 0 || column >= cols_ || row < 0 || row >= rows_) return;
-    tiles_[std::size_t(row) * std::size_t(cols_) + std::size_t(column)] = opacity;
+    std::uint8_t& tile = tiles_[std::size_t(row) * std::size_t(cols_) + std::size_t(column)];
+    if (tile == opacity) return;
+    tile = opacity;
+    mark_look();
 }
 
 void GridNode::set_row_opacity(int row, std::uint8_t opacity) {
     if (row < 0 || row >= rows_) return;
-    std::fill_n(tiles_.begin() + std::ptrdiff_t(row) * cols_, cols_, opacity);
+    auto begin = tiles_.begin() + std::ptrdiff_t(row) * cols_;
+    if (std::all_of(begin, begin + cols_, [&](std::uint8_t t) { return t == opacity; })) return;
+    std::fill_n(begin, cols_, opacity);
+    mark_look();
 }
 
 bool GridNode::all_hidden() const {
@@ -77,19 +91,25 @@ void GridNode::visit(Renderer& r, const Affine& parent_world, std::uint8_t paren
 
     // The target pixels whose centres can fall inside the node's rectangle.
     const Rect bounds = P.apply(Rect(0, 0, size.width, size.height));
-    const PixelRect clip = r.clip();
+    // The area from the clip alone, so that the children sample as in a whole frame; the
+    // limit (a frame drawn piece by piece) only narrows what is captured and composed.
+    const PixelRect clip = r.layout_clip();
     PixelRect area{std::max(clip.x0, int(std::ceil(bounds.min_x() - 0.5f))),
                    std::max(clip.y0, int(std::ceil(bounds.min_y() - 0.5f))),
                    std::min(clip.x1, int(std::floor(bounds.max_x() - 0.5f)) + 1),
                    std::min(clip.y1, int(std::floor(bounds.max_y() - 0.5f)) + 1)};
     if (area.empty()) return;  // parked off-screen: no capture at all
+    const PixelRect lim = r.limit();
+    const PixelRect part{std::max(area.x0, lim.x0), std::max(area.y0, lim.y0), std::min(area.x1, lim.x1),
+                         std::min(area.y1, lim.y1)};
+    if (part.empty()) return;
 
     if (scratch_.width() != target.width() || scratch_.height() != target.height())
         scratch_.resize(target.width(), target.height());
     const int n = area.x1 - area.x0;
-    for (int j = area.y0; j < area.y1; ++j) std::fill_n(scratch_.row(j) + area.x0, n, 0u);
+    for (int j = part.y0; j < part.y1; ++j) std::fill_n(scratch_.row(j) + part.x0, part.x1 - part.x0, 0u);
 
-    r.push_target(scratch_);
+    r.push_target(scratch_, lim);
     r.push_clip(Rect(float(area.x0), h - float(area.y1), float(n), float(area.y1 - area.y0)));
     Node::visit(r, parent_world, parent_opacity);
     r.pop_clip();
@@ -104,7 +124,8 @@ void GridNode::visit(Renderer& r, const Affine& parent_world, std::uint8_t paren
             column_of_[std::size_t(i)] = tile_index(Pinv.a * (float(area.x0 + i) + 0.5f) + Pinv.tx, inv_w, cols_);
     }
 
-    for (int j = area.y0; j < area.y1; ++j) {
+    const int first = part.x0 - area.x0, last = part.x1 - area.x0;
+    for (int j = part.y0; j < part.y1; ++j) {
         const float yc = float(j) + 0.5f;
         const std::uint32_t* src = scratch_.row(j) + area.x0;
         std::uint32_t* dst = target.row(j) + area.x0;
@@ -122,9 +143,9 @@ void GridNode::visit(Renderer& r, const Affine& parent_world, std::uint8_t paren
             return c < 0 || t < 0 ? 0 : tiles_[std::size_t(t) * std::size_t(cols_) + std::size_t(c)];
         };
         // Runs of equal tile opacity go through the blend loop in one piece.
-        int start = 0, current = opacity_at(0);
-        for (int i = 1; i <= n; ++i) {
-            const int o = i < n ? opacity_at(i) : -1;
+        int start = first, current = opacity_at(first);
+        for (int i = first + 1; i <= last; ++i) {
+            const int o = i < last ? opacity_at(i) : -1;
             if (o == current) continue;
             if (current > 0) {
                 const std::uint8_t a = std::uint8_t(current);

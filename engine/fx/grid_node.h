@@ -39,6 +39,10 @@ public:
     bool all_hidden() const;
 
     void visit(Renderer& r, const Affine& parent_world, std::uint8_t parent_opacity) override;
+    // The tiles show the children inside the node's rectangle only.
+    bool drawn_bounds(const Affine& world, Rect& out) const override { return has_grid() && content_bounds(world, out); }
+    std::uint64_t content_version() const override;
+    bool draws_children_plainly() const override { return !has_grid(); }
 
 private:
     int cols_ = 0, rows_ = 0;

@@ -186,8 +186,9 @@ void ParticleSystem::step(Particle& p, float dt) {
 
 void ParticleSystem::update(float dt) {
     if (dt <= 0) return;
-    // Living particles move every frame; an idle emitter changes nothing on screen.
-    if (!particles_.empty() || active_) note_redraw();
+    // Living particles move every frame; an idle emitter changes nothing on screen. The last
+    // ones dying take their pixels away.
+    if (!particles_.empty()) mark_look();
     const Vec2 origin = node_to_world().apply(Vec2(0, 0));
     if (active_) {
         const float rate = config_.emission_rate();
@@ -215,7 +216,34 @@ void ParticleSystem::update(float dt) {
             particles_.pop_back();
         }
     }
+    if (!particles_.empty()) mark_look();
     if (auto_remove_ && !active_ && particles_.empty() && parent()) remove_from_parent();
+}
+
+bool ParticleSystem::drawn_bounds(const Affine& world, Rect& out) const {
+    if (!texture_) return false;
+    const Affine linear{world.a, world.b, world.c, world.d, 0, 0};
+    // A turned square of side s reaches s / sqrt(2) from its centre along each axis.
+    const float reach_x = (std::fabs(linear.a) + std::fabs(linear.c)) * 0.7072f;
+    const float reach_y = (std::fabs(linear.b) + std::fabs(linear.d)) * 0.7072f;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    for (const Particle& p : particles_) {
+        if (p.size <= 0.01f) continue;
+        const Vec2 at = config_.positioning == ParticlePositioning::free ? p.born_at + linear.apply_vector(p.pos)
+                                                                         : world.apply(p.pos);
+        const float rx = reach_x * p.size, ry = reach_y * p.size;
+        if (!any) {
+            x0 = at.x - rx, x1 = at.x + rx, y0 = at.y - ry, y1 = at.y + ry;
+            any = true;
+            continue;
+        }
+        x0 = std::min(x0, at.x - rx), x1 = std::max(x1, at.x + rx);
+        y0 = std::min(y0, at.y - ry), y1 = std::max(y1, at.y + ry);
+    }
+    if (!any) return false;
+    out = Rect(x0, y0, x1 - x0, y1 - y0);
+    return true;
 }
 
 void ParticleSystem::draw(Renderer& r, const Affine& world, std::uint8_t opacity) {

@@ -37,14 +37,18 @@ public:
     void set_blend_func(BlendFunc b) { set_drawn(blend_, b); }
     const TexturePtr& texture() const { return texture_; }
     void set_texture(TexturePtr t) {
-        if (t != texture_) note_redraw();
+        const bool differs = t != texture_;
         texture_ = std::move(t);
+        if (differs) mark_look();
     }
     // Removes the node from its parent once emission has ended and every particle is gone.
     void set_auto_remove_on_finish(bool on) { auto_remove_ = on; }
 
     void update(float dt) override;
     void draw(Renderer& r, const Affine& world, std::uint8_t opacity) override;
+    // Around the living particles.
+    bool drawn_bounds(const Affine& world, Rect& out) const override;
+    bool draws_when_clear() const override { return !leaves_target_when_clear(blend_); }
 
 private:
     struct Particle {

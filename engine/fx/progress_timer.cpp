@@ -19,7 +19,7 @@ bool ProgressTimer::init() {
 
 void ProgressTimer::set_sprite(Sprite* s) {
     sprite_ = RefPtr<Sprite>(s);
-    note_redraw();
+    mark_look();
     set_content_size(s ? s->content_size() : Size{});
 }
 
@@ -49,6 +49,15 @@ bool ProgressTimer::shows(Vec2 local) const {
         return v >= lo && v < lo + e;
     };
     return axis(local.x / s.width, midpoint_.x, rate_.x) && axis(local.y / s.height, midpoint_.y, rate_.y);
+}
+
+std::uint64_t ProgressTimer::content_version() const {
+    if (!sprite_) return 0;
+    const Color3B c = sprite_->color();
+    const BlendFunc b = sprite_->blend_func();
+    return sprite_->content_version() * 31 + sprite_->look() +
+           ((std::uint64_t(c.r) << 16 | std::uint64_t(c.g) << 8 | c.b) << 24) + (std::uint64_t(sprite_->opacity()) << 48) +
+           (std::uint64_t(b.src) << 56) + (std::uint64_t(b.dst) << 60);
 }
 
 void ProgressTimer::draw(Renderer& r, const Affine& world, std::uint8_t opacity) {

@@ -39,6 +39,12 @@ public:
     bool shows(Vec2 local) const;
 
     void draw(Renderer& r, const Affine& world, std::uint8_t opacity) override;
+    bool drawn_bounds(const Affine& world, Rect& out) const override {
+        return sprite_ && sprite_->texture() && percentage_ > 0 && content_bounds(world, out);
+    }
+    // The sprite is drawn through this node: its colour, opacity, blend and texture count here.
+    std::uint64_t content_version() const override;
+    bool draws_when_clear() const override { return sprite_ && sprite_->draws_when_clear(); }
 
 private:
     bool covers(Vec2 local) const override { return shows(local); }

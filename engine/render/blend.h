@@ -38,6 +38,12 @@ struct BlendFunc {
     static constexpr BlendFunc alpha() { return {BlendFactor::src_alpha, BlendFactor::one_minus_src_alpha}; }
 };
 
+// Whether drawing with f at opacity 0 leaves the target as it was: nothing to add and
+// nothing taken away.
+constexpr bool leaves_target_when_clear(BlendFunc f) {
+    return (f.dst == BlendFactor::one_minus_src_alpha || f.dst == BlendFactor::one) && f.src != BlendFactor::dst_color;
+}
+
 // The factor for an OpenGL blend enum as particle files store them (0, 1, 0x300...0x307);
 // an unknown value gives `fallback`.
 BlendFactor blend_factor_from_gl(int gl_enum, BlendFactor fallback);

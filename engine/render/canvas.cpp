@@ -40,7 +40,7 @@ bool Canvas::init() {
 // Anything drawn between begin and end changes the canvas's pixels.
 void Canvas::begin() {
     drawing_ = true;
-    note_redraw();
+    touched();
 }
 
 void Canvas::begin_with_clear(Color4B colour) {
@@ -50,7 +50,15 @@ void Canvas::begin_with_clear(Color4B colour) {
 
 void Canvas::end() {
     drawing_ = false;
+    touched();
+}
+
+// Other nodes may show this canvas's texture, so the count moves even when the canvas node
+// itself cannot show.
+void Canvas::touched() {
+    texture_->touched();
     note_redraw();
+    mark_look();
 }
 
 void Canvas::draw_node(Node* node) {
@@ -61,7 +69,7 @@ void Canvas::draw_node(Node* node) {
 
 void Canvas::stamp(Sprite* sprite, Vec2 position, BlendFunc blend) {
     if (!sprite) return;
-    note_redraw();
+    touched();
     const float sx = sprite->scale_x(), sy = sprite->scale_y();
     const Size size = sprite->content_size();
     const Vec2 offset(sprite->anchor_point().x * size.width * sx, sprite->anchor_point().y * size.height * sy);
@@ -107,7 +115,7 @@ const TexturePtr& Canvas::resampled(const TexturePtr& source, int width, int hei
 
 void Canvas::clear(Color4B colour) {
     texture_->image().clear(colour);
-    note_redraw();
+    touched();
 }
 
 void Canvas::draw(Renderer& r, const Affine& world, std::uint8_t opacity) {

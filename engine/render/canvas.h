@@ -47,9 +47,12 @@ public:
     Renderer& renderer() { return *renderer_; }
 
     void draw(Renderer& r, const Affine& world, std::uint8_t opacity) override;
+    bool drawn_bounds(const Affine& world, Rect& out) const override { return content_bounds(world, out); }
+    std::uint64_t content_version() const override { return texture_->version(); }
 
 private:
     // The brush's texture resampled once to the size it is stamped at.
+    void touched();
     const TexturePtr& resampled(const TexturePtr& source, int width, int height);
     struct Resampled {
         std::weak_ptr<Texture> source;

@@ -1,13 +1,21 @@
 // One frame of the running program as pixels.
 #pragma once
 
+#include <vector>
+
 #include "engine/render/framebuffer.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 
-// Clears fb to opaque black, sized to the design resolution (768 x 1024), and draws the
-// director's current frame into it.
+// Sizes fb to the design resolution (768 x 1024) and draws the director's current frame into
+// it over opaque black (not cleared where an opaque node covers the whole frame).
 void render_frame(Framebuffer& fb);
+
+// Draws the director's current frame again inside `rects` only; fb holds the frame before and
+// keeps it everywhere else. Each rectangle is cleared (unless one of `covers` holds it, see
+// opaque_covers) and drawn under a limit, so the result equals render_frame's pixel for pixel.
+void render_frame_parts(Framebuffer& fb, const std::vector<PixelRect>& rects, const std::vector<PixelRect>& covers);
 
 // Hooks the page-turn, fade and slide transitions into the director; the backends call it
 // once at start-up.

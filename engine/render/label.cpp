@@ -39,7 +39,7 @@ void Label::rebuild() {
     Framebuffer fb(std::max(1, e.width), std::max(1, e.height));
     font::draw_text(fb, 0, 0, text_, pack_rgba(255, 255, 255, 255), scale_);
     image_ = std::make_shared<Texture>("label:" + text_, std::move(fb));
-    note_redraw();
+    mark_changed();
     set_content_size({float(e.width), float(e.height)});
 }
 

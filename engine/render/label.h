@@ -20,6 +20,10 @@ public:
     void set_pixel_scale(int scale);
 
     void draw(Renderer& r, const Affine& world, std::uint8_t opacity) override;
+    bool drawn_bounds(const Affine& world, Rect& out) const override {
+        return image_ && !text_.empty() && content_bounds(world, out);
+    }
+    std::uint64_t content_version() const override { return std::uint64_t(reinterpret_cast<std::uintptr_t>(image_.get())); }
 
 private:
     void rebuild();

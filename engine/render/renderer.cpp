@@ -59,7 +59,15 @@ inline void split(float v, int& whole, unsigned& weight) {
 
 Renderer::Renderer(Framebuffer& screen) { push_target(screen); }
 
-void Renderer::push_target(Framebuffer& fb) { targets_.push_back({&fb, {full(fb)}}); }
+void Renderer::push_target(Framebuffer& fb) { targets_.push_back({&fb, {full(fb)}, full(fb)}); }
+
+void Renderer::push_target(Framebuffer& fb, PixelRect limit) {
+    targets_.push_back({&fb, {full(fb)}, intersect(full(fb), limit)});
+}
+
+PixelRect Renderer::clip() const { return intersect(targets_.back().clips.back(), targets_.back().limit); }
+
+void Renderer::set_limit(PixelRect r) { targets_.back().limit = intersect(full(*targets_.back().fb), r); }
 
 void Renderer::pop_target() {
     if (targets_.size() > 1) targets_.pop_back();
@@ -104,8 +112,9 @@ void Renderer::draw(const Quad& q) {
     const bool keeps_dst_when_clear = q.blend.dst == BlendFactor::one_minus_src_alpha || q.blend.dst == BlendFactor::one;
     if (q.opacity == 0 && keeps_dst_when_clear && q.blend.src != BlendFactor::dst_color) return;
     Framebuffer& fb = target();
-    const PixelRect clip_rect = clip();
-    if (clip_rect.empty()) return;
+    const PixelRect layout = layout_clip();
+    const PixelRect limit_rect = limit();
+    if (intersect(layout, limit_rect).empty()) return;
 
     const float tw = float(q.image->width()), th = float(q.image->height());
     const Affine to_rows{1, 0, 0, -1, 0, float(fb.height())};
@@ -120,9 +129,11 @@ void Renderer::draw(const Quad& q) {
     if (!finite(M)) return;
 
     Rect bounds = P.apply(Rect(0, 0, q.size.width, q.size.height));
-    PixelRect area{ceil_px(bounds.min_x() - 0.5f), ceil_px(bounds.min_y() - 0.5f), floor_px(bounds.max_x() - 0.5f) + 1,
-                   floor_px(bounds.max_y() - 0.5f) + 1};
-    area = intersect(area, clip_rect);
+    PixelRect whole{ceil_px(bounds.min_x() - 0.5f), ceil_px(bounds.min_y() - 0.5f), floor_px(bounds.max_x() - 0.5f) + 1,
+                    floor_px(bounds.max_y() - 0.5f) + 1};
+    // Rows start sampling where the clip alone would start them; the limit only cuts them.
+    whole = intersect(whole, layout);
+    const PixelRect area = intersect(whole, limit_rect);
     if (area.empty()) return;
     ++quads_;
 
@@ -140,16 +151,20 @@ void Renderer::draw(const Quad& q) {
     for (int j = area.y0; j < area.y1; ++j) {
         const float yc = float(j) + 0.5f;
         const float s_row = M.c * yc + M.tx, t_row = M.d * yc + M.ty;
-        float lo = float(area.x0) - 1, hi = float(area.x1) + 1;
+        float lo = float(whole.x0) - 1, hi = float(whole.x1) + 1;
         clip_axis(s_row, M.a, tw, lo, hi);
         clip_axis(t_row, M.b, th, lo, hi);
         if (hi <= lo) continue;
-        int i0 = std::max(area.x0, int(std::ceil(lo - 0.5f)));
-        int i1 = std::min(area.x1, int(std::ceil(hi - 0.5f)));
+        const int start = std::max(whole.x0, int(std::ceil(lo - 0.5f)));
+        const int i0 = std::max(area.x0, start);
+        const int i1 = std::min(area.x1, std::min(whole.x1, int(std::ceil(hi - 0.5f))));
         if (i1 <= i0) continue;
         const int n = i1 - i0;
-        const float xc = float(i0) + 0.5f;
+        const int skip = i0 - start;  // samples the limit cut from the row's start
+        const float xc = float(start) + 0.5f;
         const float s = M.a * xc + s_row - 0.5f, t = M.b * xc + t_row - 0.5f;
+        const auto fixed = [](float v) { return std::int64_t(std::lround(v * 65536.0f)); };
+        const auto skipped = [&](float v, float dv) { return std::int32_t(fixed(v) + fixed(dv) * skip); };
 
         const std::uint32_t* src = nullptr;
         if (unit_x) {
@@ -157,6 +172,7 @@ void Renderer::draw(const Quad& q) {
             unsigned wx, wy;
             split(s, x0, wx);
             split(t, y0, wy);
+            x0 += skip;
             if (skip_clear_rows) {
                 const std::uint8_t k0 = q.row_kinds[std::clamp(y0, 0, last_row)];
                 const std::uint8_t k1 = wy ? q.row_kinds[std::clamp(y0 + 1, 0, last_row)] : k0;
@@ -177,14 +193,12 @@ void Renderer::draw(const Quad& q) {
             int y0;
             unsigned wy;
             split(t, y0, wy);
-            scaled_plan_.prepare(n, q.image->width(), std::int32_t(std::lround(s * 65536.0f)),
-                                 std::int32_t(std::lround(M.a * 65536.0f)));
+            scaled_plan_.prepare(n, q.image->width(), skipped(s, M.a), std::int32_t(fixed(M.a)));
             raster::fetch_scaled_row(line_.data(), n, *q.image, y0, wy, scaled_plan_, columns_);
             src = line_.data();
         } else {
-            raster::fetch_bilinear(line_.data(), n, *q.image, std::int32_t(std::lround(s * 65536.0f)),
-                                   std::int32_t(std::lround(t * 65536.0f)), std::int32_t(std::lround(M.a * 65536.0f)),
-                                   std::int32_t(std::lround(M.b * 65536.0f)));
+            raster::fetch_bilinear(line_.data(), n, *q.image, skipped(s, M.a), skipped(t, M.b), std::int32_t(fixed(M.a)),
+                                   std::int32_t(fixed(M.b)));
             src = line_.data();
         }
 

@@ -51,13 +51,23 @@ public:
     Framebuffer& target() { return *targets_.back().fb; }
     // Drawing goes to fb until the matching pop; clipping starts afresh on the new target.
     void push_target(Framebuffer& fb);
+    // The same with a limit (see set_limit) carried over, for a target in the same pixel space.
+    void push_target(Framebuffer& fb, PixelRect limit);
     void pop_target();
     std::size_t target_depth() const { return targets_.size(); }
 
     // Clip rectangles in world space (of the current target); each one intersects the last.
     void push_clip(const Rect& world);
     void pop_clip();
-    PixelRect clip() const { return targets_.back().clips.back(); }
+    // Where drawing lands: the clip within the limit.
+    PixelRect clip() const;
+    // The clip alone, which decides where each quad's rows start sampling.
+    PixelRect layout_clip() const { return targets_.back().clips.back(); }
+    // Pixels of the current target outside the limit are left alone. Unlike a clip it does not
+    // move where a row's samples start, so a frame drawn piece by piece under limits has
+    // exactly the pixels of the frame drawn whole.
+    void set_limit(PixelRect r);
+    PixelRect limit() const { return targets_.back().limit; }
 
     void draw(const Quad& q);
     void draw_textured_quad(const Texture& tex, const Affine& world, Size size, Color3B tint, std::uint8_t opacity,
@@ -73,6 +83,7 @@ private:
     struct Target {
         Framebuffer* fb;
         std::vector<PixelRect> clips;
+        PixelRect limit;
     };
     void blend_run(std::uint32_t* dst, const std::uint32_t* src, int n, const Quad& q);
     std::vector<Target> targets_;

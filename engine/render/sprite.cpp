@@ -26,9 +26,18 @@ Sprite* Sprite::create(TexturePtr texture) {
 void Sprite::set_texture(const std::string& file) { set_texture(textures().get(file)); }
 
 void Sprite::set_texture(TexturePtr texture) {
-    if (texture != texture_) note_redraw();
+    const bool differs = texture != texture_;
     texture_ = std::move(texture);
+    if (differs) mark_look();
     set_content_size(texture_ ? texture_->size() : Size{});
+}
+
+bool Sprite::opaque_bounds(const Affine& world, std::uint8_t shown, Rect& out) const {
+    // A plain copy of opaque texels, axis-aligned: every pixel it covers is replaced.
+    if (!texture_ || !texture_->opaque() || shown != 255) return false;
+    if (!(blend_ == BlendFunc::normal() || blend_ == BlendFunc::copy())) return false;
+    if (world.b != 0 || world.c != 0) return false;
+    return content_bounds(world, out);
 }
 
 void Sprite::draw(Renderer& r, const Affine& world, std::uint8_t opacity) {

@@ -30,6 +30,10 @@ public:
     void set_blend_func(BlendFunc b) { set_drawn(blend_, b); }
 
     void draw(Renderer& r, const Affine& world, std::uint8_t opacity) override;
+    bool drawn_bounds(const Affine& world, Rect& out) const override { return texture_ && content_bounds(world, out); }
+    std::uint64_t content_version() const override { return texture_stamp(texture_); }
+    bool draws_when_clear() const override { return !leaves_target_when_clear(blend_); }
+    bool opaque_bounds(const Affine& world, std::uint8_t shown, Rect& out) const override;
 
 protected:
     TexturePtr texture_;

@@ -24,6 +24,7 @@ Texture::Texture(std::string name, Framebuffer image, bool stand_in)
         }
         row_kinds_[std::size_t(y)] = pixel_a(all) == 255 ? opaque_row : any == 0 ? clear_row : mixed_row;
     }
+    opaque_ = !image_.empty() && std::all_of(row_kinds_.begin(), row_kinds_.end(), [](std::uint8_t k) { return k == opaque_row; });
 }
 
 TextureCache& TextureCache::instance() {

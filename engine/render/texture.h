@@ -29,16 +29,31 @@ public:
     enum RowKind : std::uint8_t { mixed_row, opaque_row, clear_row };
     const std::vector<std::uint8_t>& row_kinds() const { return row_kinds_; }
     // Declares that the pixels will change: drops the row summary.
-    void mark_dynamic() { row_kinds_.clear(); }
+    void mark_dynamic() {
+        row_kinds_.clear();
+        opaque_ = false;
+    }
+    // Every pixel opaque (known only for images not drawn into).
+    bool opaque() const { return opaque_; }
+    // Counts changes of the pixels after creation (drawing into a canvas).
+    std::uint64_t version() const { return version_; }
+    void touched() { ++version_; }
 
 private:
     std::string name_;
     Framebuffer image_;
     bool stand_in_ = false;
     std::vector<std::uint8_t> row_kinds_;
+    bool opaque_ = false;
+    std::uint64_t version_ = 0;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;
+
+// Tells one texture, and one state of its pixels, from another.
+inline std::uint64_t texture_stamp(const TexturePtr& t) {
+    return t ? std::uint64_t(reinterpret_cast<std::uintptr_t>(t.get())) * 1000003u + t->version() : 0;
+}
 
 class TextureCache {
 public:

@@ -81,17 +81,24 @@ void Button::fire(TouchEventType type) {
     cb(this, type);
 }
 
+// Pressed, the image grows about its centre.
+Affine Button::image_transform(const Affine& world) const {
+    const float z = display_scale();
+    if (z == 1.0f) return world;
+    const Size s = content_size();
+    const Vec2 c{s.width * 0.5f, s.height * 0.5f};
+    return world * Affine::translation(c.x, c.y) * Affine::scaling(z, z) * Affine::translation(-c.x, -c.y);
+}
+
+bool Button::drawn_bounds(const Affine& world, Rect& out) const {
+    return current_texture() && content_bounds(image_transform(world), out);
+}
+
 void Button::draw(Renderer& r, const Affine& world, std::uint8_t opacity) {
     const TexturePtr& tex = current_texture();
     if (!tex) return;
-    const Size s = content_size();
-    Affine m = world;
-    const float z = display_scale();
-    if (z != 1.0f) {
-        const Vec2 c{s.width * 0.5f, s.height * 0.5f};
-        m = world * Affine::translation(c.x, c.y) * Affine::scaling(z, z) * Affine::translation(-c.x, -c.y);
-    }
-    r.draw_textured_quad(*tex, m, s, color(), opacity, BlendFunc::normal(), flip_x(), flip_y());
+    r.draw_textured_quad(*tex, image_transform(world), content_size(), color(), opacity, BlendFunc::normal(), flip_x(),
+                         flip_y());
 }
 
 }  // namespace engine

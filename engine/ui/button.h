@@ -45,11 +45,14 @@ public:
     void cancel_touch() override;
 
     void draw(Renderer& r, const Affine& world, std::uint8_t opacity) override;
+    bool drawn_bounds(const Affine& world, Rect& out) const override;
+    std::uint64_t content_version() const override { return texture_stamp(current_texture()); }
 
 protected:
     TouchListener make_listener() override;
 
 private:
+    Affine image_transform(const Affine& world) const;
     bool on_began(Touch& t);
     void on_moved(Touch& t);
     void on_ended(Touch& t, bool cancelled);

@@ -47,6 +47,10 @@ public:
     const TexturePtr& current_texture() const;
 
     void draw(Renderer& r, const Affine& world, std::uint8_t opacity) override;
+    bool drawn_bounds(const Affine& world, Rect& out) const override {
+        return current_texture() && content_bounds(world, out);
+    }
+    std::uint64_t content_version() const override { return texture_stamp(current_texture()); }
 
 private:
     StateImages images_;

@@ -70,6 +70,7 @@ public:
 
     void update(float dt) override;
     void visit(Renderer& r, const Affine& parent_world, std::uint8_t parent_opacity) override;
+    bool draws_children_plainly() const override { return !clipping_; }
 
 protected:
     TouchListener make_listener() override;

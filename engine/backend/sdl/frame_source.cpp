@@ -17,7 +17,14 @@ bool FrameSource::needs_render() const {
 }
 
 const std::uint32_t* FrameSource::render() {
-    render_frame(fb_);
+    const Size s = director().win_size();
+    const int w = int(s.width), h = int(s.height);
+    const bool whole = !rendered_ || rendered_in_transition_ || director().transition() != nullptr ||
+                       director().running_scene() != rendered_scene_ || fb_.width() != w || fb_.height() != h;
+    Scene* scene = director().running_scene();
+    damage_.collect(scene, Affine::identity(), w, h, whole);
+    if (damage_.whole()) render_frame(fb_);
+    else if (!damage_.rects().empty()) render_frame_parts(fb_, damage_.rects(), damage_.covers());
     // Taken after drawing: what the drawing itself set (a transition placing its scenes) is in the picture.
     rendered_ = true;
     rendered_count_ = redraw_count();

@@ -49,7 +49,7 @@ private:
     void go_background();
     void go_foreground();
     void window_resized();
-    void draw();
+    bool draw();
     void present();
     bool create_renderer();
     bool save_presented(const std::string& path);
@@ -67,6 +67,8 @@ private:
     bool background_ = false;
     bool drawn_ = false;
     bool exposed_ = false;  // the window lost its picture and must be shown again
+    bool software_ = false;  // SDL's software renderer: the window can be updated in parts
+    std::vector<SDL_Rect> parts_;  // the frame rectangles uploaded since the last present; empty: all
     Uint64 render_ticks_ = 0;  // time spent in our rasterizer, for the frame statistics
     InputTranslator input_{director().dispatcher()};
 };
@@ -172,6 +174,8 @@ bool WindowRun::create_renderer() {
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     return true;
 }
 
@@ -223,26 +227,68 @@ void WindowRun::handle(const SDL_Event& e) {
     }
 }
 
-void WindowRun::draw() {
+// Returns false when nothing that shows changed: no upload, nothing to present.
+bool WindowRun::draw() {
     const Uint64 t0 = SDL_GetPerformanceCounter();
     const std::uint32_t* pixels = frame_.render();
     render_ticks_ += SDL_GetPerformanceCounter() - t0;
+    const int w = frame_.width(), h = frame_.height();
     const ScriptPlayer::Finger* finger = session_.finger();
-    if (finger && FingerMarker::strength(*finger, director().time()) > 0) {
-        marked_.assign(pixels, pixels + std::size_t(frame_.width()) * frame_.height());
-        marker_.paint(marked_.data(), frame_.width(), frame_.height(), finger, director().time());
+    const bool marked = finger && FingerMarker::strength(*finger, director().time()) > 0;
+    // The finger marker is painted over a copy of the whole frame; it and its trail go whole.
+    const bool whole = !drawn_ || frame_.whole() || marked || marker_.changed(finger, director().time());
+    if (marked) {
+        marked_.assign(pixels, pixels + std::size_t(w) * h);
+        marker_.paint(marked_.data(), w, h, finger, director().time());
         pixels = marked_.data();
     } else {
         marker_.paint(nullptr, 0, 0, nullptr, 0);
     }
-    SDL_UpdateTexture(texture_, nullptr, pixels, frame_.width() * 4);
+    if (whole) {
+        SDL_UpdateTexture(texture_, nullptr, pixels, w * 4);
+        parts_.clear();
+        parts_.push_back({0, 0, w, h});
+    } else {
+        if (frame_.damage().empty()) return false;
+        for (const PixelRect& r : frame_.damage()) {
+            const SDL_Rect part{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+            SDL_UpdateTexture(texture_, &part, pixels + std::size_t(r.y0) * w + r.x0, w * 4);
+            parts_.push_back(part);
+        }
+    }
     drawn_ = true;
+    return true;
 }
 
 void WindowRun::present() {
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    const int fw = frame_.width(), fh = frame_.height();
+    const bool whole = exposed_ || !software_ || parts_.empty() || fw <= 0 || fh <= 0 ||
+                       (parts_.size() == 1 && parts_[0].w == fw && parts_[0].h == fh);
+    if (whole) {
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    } else {
+        // The software renderer draws into the window's own surface: copy the changed parts
+        // (a pixel wider, so the stretch blends their edges as the whole copy does) and send
+        // only those to the screen.
+        std::vector<SDL_Rect> shown;
+        for (const SDL_Rect& p : parts_) {
+            const int x0 = std::max(p.x - 1, 0), y0 = std::max(p.y - 1, 0);
+            const int x1 = std::min(p.x + p.w + 1, fw), y1 = std::min(p.y + p.h + 1, fh);
+            const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+            const int dx0 = int(std::int64_t(x0) * ow / fw), dy0 = int(std::int64_t(y0) * oh / fh);
+            const int dx1 = int((std::int64_t(x1) * ow + fw - 1) / fw), dy1 = int((std::int64_t(y1) * oh + fh - 1) / fh);
+            const SDL_Rect dst{dx0, dy0, dx1 - dx0, dy1 - dy0};
+            SDL_RenderCopy(renderer_, texture_, &src, &dst);
+            shown.push_back(dst);
+        }
+        SDL_RenderFlush(renderer_);
+        SDL_UpdateWindowSurfaceRects(window_, shown.data(), int(shown.size()));
+    }
+    parts_.clear();
     exposed_ = false;
 }
 
@@ -313,8 +359,7 @@ int WindowRun::run() {
         ++ticked;
         // A picture that cannot have changed is neither drawn, uploaded nor presented again.
         // The last frame counts too, so a screenshot at exit is the moment the run ended.
-        const bool changed = frame_.needs_render() || marker_.changed(session_.finger(), director().time());
-        if (changed) draw();
+        const bool changed = (frame_.needs_render() || marker_.changed(session_.finger(), director().time())) && draw();
         if (changed || exposed_) {
             present();
             ++presented;

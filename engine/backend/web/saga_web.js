@@ -51,19 +51,26 @@
   });
 
   // ---- the picture ----
-  saga.present = function (ptr, w, h) {
+  // Copies the n rectangles (x, y, width, height at rects) of the frame that changed.
+  saga.present = function (ptr, w, h, rects, n) {
     const canvas = saga.canvas;
+    let parts = new Int32Array(HEAPU8.buffer, rects, n * 4);
     if (canvas.width !== w || canvas.height !== h || !saga.image) {
       canvas.width = w;
       canvas.height = h;
       saga.image = saga.ctx2d.createImageData(w, h);
       saga.image32 = new Uint32Array(saga.image.data.buffer);
+      parts = [0, 0, w, h];
     }
     // Bytes R G B A, alpha premultiplied; the frame is opaque, as the window shows it.
     const src = new Uint32Array(HEAPU8.buffer, ptr, w * h);
     const dst = saga.image32;
-    for (let i = 0; i < dst.length; i++) dst[i] = src[i] | 0xff000000;
-    saga.ctx2d.putImageData(saga.image, 0, 0);
+    for (let k = 0; k < parts.length; k += 4) {
+      const x = parts[k], y = parts[k + 1], pw = parts[k + 2], ph = parts[k + 3];
+      for (let row = y; row < y + ph; row++)
+        for (let i = row * w + x, end = i + pw; i < end; i++) dst[i] = src[i] | 0xff000000;
+      saga.ctx2d.putImageData(saga.image, 0, 0, x, y, pw, ph);
+    }
     saga.presents++;
     if (saga.firstFrameMs < 0) {
       saga.firstFrameMs = performance.now();

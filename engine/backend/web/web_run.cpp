@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/backend/runner.h"
 #include "engine/backend/sdl/frame_source.h"
@@ -27,7 +28,8 @@ namespace {
 constexpr double kMaxDt = 0.1;
 
 // clang-format off
-EM_JS(void, js_present, (const void* pixels, int w, int h), { Module.saga.present(pixels, w, h); });
+EM_JS(void, js_present, (const void* pixels, int w, int h, const int* rects, int n),
+      { Module.saga.present(pixels, w, h, rects, n); });
 EM_JS(void, js_open_url, (const char* url), { Module.saga.openUrl(UTF8ToString(url)); });
 EM_JS(void, js_ended, (int status), { Module.saga.ended(status); });
 EM_JS(int, js_hidden, (), { return document.hidden ? 1 : 0; });
@@ -63,11 +65,14 @@ struct WebRun {
         last_ms = emscripten_get_now();
     }
 
-    // Draws and shows the frame when the picture may have changed.
+    // Draws the frame when the picture may have changed and copies the changed parts to the page.
     void present() {
         if (!frame.needs_render()) return;
         const std::uint32_t* px = frame.render();
-        js_present(px, frame.width(), frame.height());
+        if (frame.damage().empty()) return;
+        std::vector<int> rects;
+        for (const PixelRect& r : frame.damage()) rects.insert(rects.end(), {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+        js_present(px, frame.width(), frame.height(), rects.data(), int(frame.damage().size()));
         ++presented;
     }
 

@@ -67,6 +67,7 @@ TEST_F(FrameSourceTest, EveryKindOfVisibleChangeAsksForAFrame) {
         {"opacity", [&] { sprite->set_opacity(100); }},
         {"colour", [&] { sprite->set_color({100, 100, 100}); }},
         {"visibility", [&] { sprite->set_visible(false); }},
+        {"shown again", [&] { sprite->set_visible(true); }},
         {"flip", [&] { sprite->set_flip_x(true); }},
         {"texture", [&] { sprite->set_texture("Loading_Logo.png"); }},
         {"z order", [&] { sprite->set_local_z(3); }},
@@ -120,7 +121,15 @@ TEST_F(FrameSourceTest, ParticlesAskForFramesWhileAliveAndATransitionForItsWhole
     c.duration = 0.2f;
     c.start_size = 8;
     ParticleSystem* p = ParticleSystem::create(c);
+    p->set_texture(textures().get("Loading_Heart.png"));
+    p->set_position(200, 200);
     scene->add_child(p);
+    // Before the first particle is born the emitter shows nothing.
+    for (;;) {
+        const bool needed = frame_after_tick();
+        if (p->particle_count() > 0) break;
+        EXPECT_FALSE(needed);
+    }
     for (int i = 0; i < 20; ++i) EXPECT_TRUE(frame_after_tick()) << "tick " << i;
     h.advance(1.0);
     frames.render();
