@@ -1,5 +1,6 @@
 /* The anchor of the window benchmarks: one still picture presented at 60 frames a second
-   through SDL's software renderer, in a window sized as the game's. */
+   through SDL's software renderer, in a window sized as the game's, the picture at the
+   window's own size (presenting it is a plain copy). */
 #include <SDL.h>
 
 int main(int argc, char** argv) {
@@ -14,12 +15,12 @@ int main(int argc, char** argv) {
     SDL_Window* win = SDL_CreateWindow("still", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Renderer* r = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE) : NULL;
-    SDL_Texture* t = r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, 768, 1024) : NULL;
-    if (!t) return 1;
-    static Uint32 pixels[768 * 1024];
-    for (int y = 0; y < 1024; ++y)
-        for (int x = 0; x < 768; ++x) pixels[y * 768 + x] = 0xff000000u | (Uint32)(x / 3) << 8 | (Uint32)(y / 4);
-    SDL_UpdateTexture(t, NULL, pixels, 768 * 4);
+    SDL_Texture* t = r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h) : NULL;
+    Uint32* pixels = SDL_malloc((size_t)w * h * 4);
+    if (!t || !pixels) return 1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) pixels[y * w + x] = 0xff000000u | (Uint32)(x * 255 / w) << 8 | (Uint32)(y * 255 / h);
+    SDL_UpdateTexture(t, NULL, pixels, w * 4);
     for (int running = 1; running;) {
         SDL_Event e;
         while (SDL_PollEvent(&e))

@@ -39,12 +39,14 @@ measure_one() {
 screens=(menu 0 $(seq 1 15))
 measure_one anchor_before "$still" "" 4 &
 running=1
+sleep 3
 for sc in "${screens[@]}"; do
     t=$(reach "$sc")
     script=$work/$sc.script
     [ "$sc" = menu ] && script=""
     measure_one "$sc" "$game" "$script" $((t + settle_after)) &
     running=$((running + 1))
+    sleep 3  # xvfb-run -a picks its display number racily
     if [ "$running" -ge "$parallel" ]; then wait -n; running=$((running - 1)); fi
 done
 wait
