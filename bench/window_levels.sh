@@ -26,6 +26,8 @@ reach() {
         fi
         t=$((t + 5))  # the loading screen and the page turn
     fi
+    # A run ends with its script: keep it going through the measurement.
+    printf 'wait %d\n' $((settle_after + measure + 10)) >>"$s"
     echo $t
 }
 

@@ -167,6 +167,9 @@ public:
     // Differs whenever the node's pixels may differ at the same transform and look (a texture
     // that was drawn into).
     virtual std::uint64_t content_version() const { return 0; }
+    // Where the content changed since the last call (world space, for this world transform),
+    // starting afresh; false when unknown (then the whole node counts).
+    virtual bool take_changed_area(const Affine& world, Rect& out) { return false; }
     // Whether draw() writes pixels even at opacity 0 (blends that multiply or replace).
     virtual bool draws_when_clear() const { return false; }
     // Where draw() replaces pixels with opaque ones regardless of what was there (world

@@ -54,11 +54,29 @@ void Canvas::end() {
 }
 
 // Other nodes may show this canvas's texture, so the count moves even when the canvas node
-// itself cannot show.
+// itself cannot show; the canvas's own damage is where its renderer drew (take_changed_area).
 void Canvas::touched() {
     texture_->touched();
     note_redraw();
-    mark_look();
+}
+
+bool Canvas::take_changed_area(const Affine& world, Rect& out) {
+    const PixelRect w = renderer_->take_written();
+    const bool whole = cleared_;
+    cleared_ = false;
+    if (whole) return false;
+    const Framebuffer& fb = texture_->image();
+    const Size s = content_size();
+    if (fb.width() <= 0 || fb.height() <= 0) return false;
+    if (w.empty()) {
+        out = Rect();
+        return true;
+    }
+    // Canvas rows count down from the top; node space runs up, stretched over the content size.
+    const float kx = s.width / float(fb.width()), ky = s.height / float(fb.height());
+    out = world.apply(Rect(float(w.x0) * kx, float(fb.height() - w.y1) * ky, float(w.x1 - w.x0) * kx,
+                           float(w.y1 - w.y0) * ky));
+    return true;
 }
 
 void Canvas::draw_node(Node* node) {
@@ -115,6 +133,7 @@ const TexturePtr& Canvas::resampled(const TexturePtr& source, int width, int hei
 
 void Canvas::clear(Color4B colour) {
     texture_->image().clear(colour);
+    cleared_ = true;
     touched();
 }
 

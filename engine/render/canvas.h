@@ -49,6 +49,7 @@ public:
     void draw(Renderer& r, const Affine& world, std::uint8_t opacity) override;
     bool drawn_bounds(const Affine& world, Rect& out) const override { return content_bounds(world, out); }
     std::uint64_t content_version() const override { return texture_->version(); }
+    bool take_changed_area(const Affine& world, Rect& out) override;
 
 private:
     // The brush's texture resampled once to the size it is stamped at.
@@ -64,6 +65,7 @@ private:
     TexturePtr texture_;
     std::unique_ptr<Renderer> renderer_;
     bool drawing_ = false;
+    bool cleared_ = false;  // wholly changed since the last take_changed_area
 };
 
 }  // namespace engine

@@ -127,8 +127,16 @@ void DamageTracker::walk(Node* n, const Affine& parent_world, std::uint8_t incom
     if ((shown > 0 || n->draws_when_clear()) && n->drawn_bounds(world, r))
         now = outer_pixels(r, to_pixels_, width_, height_);
     const std::uint64_t content = n->content_version();
-    if (!seen.walked || seen.look != n->look() || seen.content != content || seen.opacity != shown ||
-        !same(seen.world, world)) {
+    const bool moved = !seen.walked || seen.look != n->look() || seen.opacity != shown || !same(seen.world, world);
+    Rect part;
+    // Only the content changed: where it did, when the node knows (a canvas drawn into).
+    const bool in_part = seen.content != content && n->take_changed_area(world, part) && !moved;
+    if (in_part) {
+        if (part.size.width > 0 && part.size.height > 0) {
+            const PixelRect p = outer_pixels(part, to_pixels_, width_, height_);
+            add({std::max(p.x0, now.x0), std::max(p.y0, now.y0), std::min(p.x1, now.x1), std::min(p.y1, now.y1)});
+        }
+    } else if (moved || seen.content != content) {
         if (seen.walked) add(from_screen(seen.rect));
         add(now);
     }

@@ -65,6 +65,12 @@ void Renderer::push_target(Framebuffer& fb, PixelRect limit) {
     targets_.push_back({&fb, {full(fb)}, intersect(full(fb), limit)});
 }
 
+void Renderer::wrote(const PixelRect& r) {
+    written_ = written_.empty() ? r
+                                : PixelRect{std::min(written_.x0, r.x0), std::min(written_.y0, r.y0),
+                                            std::max(written_.x1, r.x1), std::max(written_.y1, r.y1)};
+}
+
 PixelRect Renderer::clip() const { return intersect(targets_.back().clips.back(), targets_.back().limit); }
 
 void Renderer::set_limit(PixelRect r) { targets_.back().limit = intersect(full(*targets_.back().fb), r); }
@@ -136,6 +142,7 @@ void Renderer::draw(const Quad& q) {
     const PixelRect area = intersect(whole, limit_rect);
     if (area.empty()) return;
     ++quads_;
+    wrote(area);
 
     if (line_.size() < std::size_t(fb.width())) line_.resize(fb.width());
     const bool axis_aligned = std::fabs(M.b) < kEps && std::fabs(M.c) < kEps;
@@ -227,6 +234,7 @@ void Renderer::fill_rect(const Rect& world, Color4B colour, BlendFunc blend) {
                 round_px(h - world.min_y())};
     r = intersect(r, clip());
     if (r.empty()) return;
+    wrote(r);
     const std::uint32_t px = premultiply(colour);
     const int n = r.x1 - r.x0;
     if (line_.size() < std::size_t(fb.width())) line_.resize(fb.width());

@@ -75,6 +75,13 @@ public:
     // An axis-aligned world rectangle of one straight colour.
     void fill_rect(const Rect& world, Color4B colour, BlendFunc blend = BlendFunc::normal());
 
+    // The pixels drawing may have changed since the last call (any target), and starts afresh.
+    PixelRect take_written() {
+        const PixelRect w = written_;
+        written_ = {};
+        return w;
+    }
+
     // Counters since construction, for benchmarks and diagnostics.
     std::uint64_t quads_drawn() const { return quads_; }
     std::uint64_t pixels_drawn() const { return pixels_; }
@@ -92,6 +99,8 @@ private:
     raster::ScaledRowPlan scaled_plan_;   // the scaled-row fetch's columns, kept across a quad's rows
     std::vector<std::uint8_t> cover_;
     std::uint64_t quads_ = 0, pixels_ = 0;
+    PixelRect written_;
+    void wrote(const PixelRect& r);
 };
 
 }  // namespace engine
