@@ -9,7 +9,10 @@ namespace engine {
 
 namespace {
 const std::uint32_t kBlack = pack_rgba(0, 0, 0, 255);
-}
+
+// The one place the director's frame is drawn into the screen framebuffer, whole or in parts.
+void draw_director_frame(Renderer& r) { director().render(r); }
+}  // namespace
 
 void render_frame(Framebuffer& fb) {
     Size s = director().win_size();
@@ -20,7 +23,7 @@ void render_frame(Framebuffer& fb) {
     if (!plain || !covered({0, 0, w, h}, opaque_covers(director().running_scene(), Affine::identity(), w, h)))
         fb.clear(kBlack);
     Renderer r(fb);
-    director().render(r);
+    draw_director_frame(r);
 }
 
 void render_frame_parts(Framebuffer& fb, const std::vector<PixelRect>& rects, const std::vector<PixelRect>& covers) {
@@ -32,7 +35,7 @@ void render_frame_parts(Framebuffer& fb, const std::vector<PixelRect>& rects, co
         if (!covered(p, covers))
             for (int y = p.y0; y < p.y1; ++y) std::fill(fb.row(y) + p.x0, fb.row(y) + p.x1, kBlack);
         r.set_limit(p);
-        director().render(r);
+        draw_director_frame(r);
     }
 }
 
