@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/Level_Router.h"
-#include "app/globals.h"
+#include "game/globals.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/core/director.h"
 #include "engine/fx/grid_node.h"
