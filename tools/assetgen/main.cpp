@@ -146,15 +146,15 @@ int main(int argc, char** argv) {
                     engine::Framebuffer fb =
                         assetgen::is_art(e) ? assetgen::render_art(e, svg, scale) : assetgen::paint_image(e, scale);
                     if (label) assetgen::draw_label(fb, e);
-                    ok = engine::write_png(fb, p.string());
+                    ok = assetgen::write_image(fb, p.string(), why);
                     if (!sheet.empty()) images[i] = std::move(fb);
                 } else if (e.kind == "particle") {
                     ok = write_file(p, assetgen::particle_plist(e));
                 } else {
                     ok = write_file(p, assetgen::make_sound(e));
                 }
-                if (!ok) why = "cannot write " + p.string();
-                else cache.made(e.name, key);
+                if (!ok && why.empty()) why = "cannot write " + p.string();
+                if (ok) cache.made(e.name, key);
             } catch (const std::exception& ex) {
                 ok = false;
                 why = ex.what();
