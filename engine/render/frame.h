@@ -3,13 +3,21 @@
 
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/render/framebuffer.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
 
-// Sizes fb to the design resolution (768 x 1024) and draws the director's current frame into
-// it over opaque black (not cleared where an opaque node covers the whole frame).
+// The frame's size in whole pixels: the view's frame_size (768 x 1024 unless a backend drew
+// at its window's or canvas's pixel size).
+PixelSize frame_pixels();
+// Pixels per design unit of a framebuffer holding the frame (exact fit).
+Vec2 frame_scale(const Framebuffer& fb);
+
+// Sizes fb to frame_pixels() and draws the director's current frame into it over opaque black
+// (not cleared where an opaque node covers the whole frame): the design space (768 x 1024)
+// scaled to the whole frame (exact fit).
 void render_frame(Framebuffer& fb);
 
 // Draws the director's current frame again inside `rects` only; fb holds the frame before and

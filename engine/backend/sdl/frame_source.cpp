@@ -9,20 +9,20 @@ namespace engine {
 void FrameSource::install() { install_transition_painter(); }
 
 bool FrameSource::needs_render() const {
-    const Size s = director().win_size();
+    const PixelSize s = frame_pixels();
     // The frame after a transition's last one shows the plain scene: it differs too.
     return !rendered_ || rendered_in_transition_ || redraw_count() != rendered_count_ || director().transition() != nullptr ||
-           director().running_scene() != rendered_scene_ || fb_.width() != int(s.width) ||
-           fb_.height() != int(s.height);
+           director().running_scene() != rendered_scene_ || fb_.width() != s.w || fb_.height() != s.h;
 }
 
 const std::uint32_t* FrameSource::render() {
-    const Size s = director().win_size();
-    const int w = int(s.width), h = int(s.height);
+    const PixelSize s = frame_pixels();
     const bool whole = !rendered_ || rendered_in_transition_ || director().transition() != nullptr ||
-                       director().running_scene() != rendered_scene_ || fb_.width() != w || fb_.height() != h;
-    Scene* scene = director().running_scene();
-    damage_.collect(scene, Affine::identity(), w, h, whole);
+                       director().running_scene() != rendered_scene_ || fb_.width() != s.w || fb_.height() != s.h;
+    // Rectangles in framebuffer pixels, through the same design-to-pixels scale as the drawing.
+    const Size design = director().win_size();
+    const Affine to_pixels = Affine::scaling(float(s.w) / design.width, float(s.h) / design.height);
+    damage_.collect(director().running_scene(), to_pixels, s.w, s.h, whole);
     if (damage_.whole()) render_frame(fb_);
     else if (!damage_.rects().empty()) render_frame_parts(fb_, damage_.rects(), damage_.covers());
     // Taken after drawing: what the drawing itself set (a transition placing its scenes) is in the picture.

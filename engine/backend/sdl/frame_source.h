@@ -1,5 +1,6 @@
 // Where the window's frames come from: the engine's software renderer, drawing the
-// director's scene into one design-sized framebuffer, again only where something changed.
+// director's scene into one framebuffer of the frame's pixel size, again only where something
+// changed.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +17,8 @@ class FrameSource {
 public:
     // Hooks the transition drawing into the director; once, before the game launches.
     void install();
-    // Brings the frame up to date; the pixels (design size, R G B A bytes) stay valid until the
-    // next call. Only the damaged rectangles are drawn again.
+    // Brings the frame up to date; the pixels (frame_pixels(), R G B A bytes) stay valid until
+    // the next call. Only the damaged rectangles are drawn again.
     const std::uint32_t* render();
     // Where the last render() changed the frame: the whole frame after a full redraw, nothing
     // when no change could be seen.

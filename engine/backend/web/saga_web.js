@@ -8,6 +8,7 @@
   const query = new URLSearchParams(location.search);
 
   const saga = Module.saga = {
+    presentMs: 0,  // time spent handing frames to the canvas
     firstFrameMs: -1,
     runtimeMs: -1,
     presents: 0,
@@ -140,6 +141,7 @@
   }
   // Copies the n rectangles (x, y, width, height at rects) of the frame that changed.
   saga.present = function (ptr, w, h, rects, n) {
+    const tp = performance.now();
     const target = frameCanvas(w, h);
     let parts = new Int32Array(HEAPU8.buffer, rects, n * 4);
     if (!saga.image || saga.image.width !== w || saga.image.height !== h || saga.target !== target) {
@@ -159,6 +161,7 @@
       saga.targetCtx.putImageData(saga.image, 0, 0, x, y, pw, ph);
     }
     saga.redraw();
+    saga.presentMs += performance.now() - tp;
     saga.presents++;
     if (saga.firstFrameMs < 0) {
       saga.firstFrameMs = performance.now();
@@ -393,6 +396,18 @@
   // ---- what tests and the page may ask ----
   window.saga = {
     step(frames) { Module._saga_step(frames | 0); return this.state(); },
+    // Frame by frame until game time reaches t (a script's wait); `frames` says how many.
+    stepUntil(t) {
+      let s = this.state(), frames = 0;
+      while (!(s.time + 1e-6 >= t) && !s.ended && frames < 60 * 600) {
+        Module._saga_step(1);
+        frames++;
+        s = this.state();
+      }
+      s.frames = frames;
+      return s;
+    },
+    setClock(name) { Module._saga_set_clock({ real: 0, fixed: 1, manual: 2 }[name] ?? -1); },
     state() { return JSON.parse(UTF8ToString(Module._saga_state())); },
     storeDump() { return UTF8ToString(Module._saga_store_dump()); },
     pendingInput() { return Module._saga_pending_input(); },
@@ -400,7 +415,7 @@
     page() {
       const c = saga.canvas, r = c ? c.getBoundingClientRect() : null;
       const info = Module.sagaPage || {};
-      return { firstFrameMs: saga.firstFrameMs, runtimeMs: saga.runtimeMs, presents: saga.presents, storeSaves: saga.storeSaves,
+      return { presentMs: saga.presentMs, firstFrameMs: saga.firstFrameMs, runtimeMs: saga.runtimeMs, presents: saga.presents, storeSaves: saga.storeSaves,
                started: saga.started, lastPointer: saga.lastPointer || null, variant: info.variant || null,
                build: info.build || null, refusedLines: saga.store.refusedLines,
                canvas: c ? { width: c.width, height: c.height, left: r.left, top: r.top, cssWidth: r.width,
