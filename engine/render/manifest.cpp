@@ -1,6 +1,5 @@
 #include "engine/render/manifest.h"
 
-#include <fstream>
 #include <iterator>
 #include <mutex>
 #include <sstream>
@@ -102,11 +101,7 @@ const ManifestEntry* manifest_entry(const std::string& name) {
     static std::once_flag once;
     static std::unordered_map<std::string, ManifestEntry> table;
     std::call_once(once, [] {
-        std::optional<std::string> text = resources().read("manifest");
-        if (!text) {
-            std::ifstream in(std::string(SAGA_SOURCE_DIR) + "/assets/manifest");
-            if (in) text = std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        }
+        const std::optional<std::string> text = resources().read("manifest");
         if (!text) return;
         for (auto& e : parse_manifest(*text).entries) table.emplace(e.name, e);
     });

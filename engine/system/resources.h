@@ -18,7 +18,7 @@ public:
     std::optional<std::string> find(const std::string& name) const;
     // Reads a whole file found by name.
     std::optional<std::string> read(const std::string& name) const;
-    // The placeholder pack directory the build generated.
+    // The asset pack the build generated: beside the executable, or installed with it.
     static std::string default_pack_dir();
 
 private:
