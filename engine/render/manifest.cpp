@@ -1,5 +1,6 @@
 #include "engine/render/manifest.h"
 
+#include <fstream>
 #include <iterator>
 #include <mutex>
 #include <sstream>
@@ -101,7 +102,12 @@ const ManifestEntry* manifest_entry(const std::string& name) {
     static std::once_flag once;
     static std::unordered_map<std::string, ManifestEntry> table;
     std::call_once(once, [] {
-        const std::optional<std::string> text = resources().read("manifest");
+        // The game's own manifest, whatever the search path holds at the first lookup.
+        std::optional<std::string> text = resources().read("manifest");
+        if (!text) {
+            std::ifstream in(Resources::default_pack_dir() + "/manifest", std::ios::binary);
+            if (in) text = std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        }
         if (!text) return;
         for (auto& e : parse_manifest(*text).entries) table.emplace(e.name, e);
     });
