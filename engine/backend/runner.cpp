@@ -1,9 +1,8 @@
 #include "engine/backend/runner.h"
 
-#include <csignal>
 #include <cstdio>
-#include <cstring>
 
+#include "engine/backend/headless/stop_request.h"
 #include "engine/backend/sdl/window.h"
 #include "engine/core/director.h"
 #include "engine/render/frame.h"
@@ -11,23 +10,8 @@
 
 namespace engine {
 
-namespace {
-// A termination request only raises this flag: the frame under way finishes (and writes what
-// it saved) before the run ends the ordinary way, with the store and the app still alive.
-volatile std::sig_atomic_t g_stop_signal = 0;
-extern "C" void request_stop(int sig) { g_stop_signal = sig; }
-
-void catch_stop_requests() {
-    struct sigaction sa {};
-    sa.sa_handler = request_stop;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGHUP, &sa, nullptr);
-}
-}  // namespace
-
 int run_main(int argc, char** argv, Session::AppFactory factory) {
+    catch_stop_requests();
     RunOptions opts;
     if (auto err = parse_options(argc, argv, opts)) {
         std::fprintf(stderr, "shaadi-saga: %s\n%s", err->c_str(), usage_text());
@@ -51,13 +35,8 @@ int run_main(int argc, char** argv, Session::AppFactory factory) {
         render_frame(fb);
         return write_png(fb, path);
     };
-    catch_stop_requests();
-    while (!session.done() && !g_stop_signal) session.frame(1.0f / 60.0f);
-    const int stopped_by = g_stop_signal;
-    if (stopped_by) std::fprintf(stderr, "shaadi-saga: stopped by %s; saving and exiting\n", sigabbrev_np(stopped_by));
-    const int status = session.finish();
-    // As the shell reports a process the signal ended, though this one ended cleanly.
-    return stopped_by ? 128 + stopped_by : status;
+    while (!session.done()) session.frame(1.0f / 60.0f);
+    return session.finish();
 }
 
 }  // namespace engine

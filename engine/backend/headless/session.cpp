@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "engine/action/action.h"
+#include "engine/backend/headless/stop_request.h"
 #include "engine/core/director.h"
 #include "engine/render/texture.h"
 #include "engine/system/audio.h"
@@ -476,7 +477,11 @@ void Session::after_autoplay_frame() {
     if (!done_) autoplay_->start();
 }
 
+bool Session::done() const { return done_ || stop_request() != 0; }
+
 int Session::finish() {
+    const int stopped_by = stop_request();
+    if (stopped_by) complain(std::string("stopped by ") + sigabbrev_np(stopped_by) + "; saving and exiting");
     bool output_lost = false;
     if (!opts_.screenshot.empty() && !take_screenshot(opts_.screenshot)) output_lost = true;
     store().flush();
@@ -508,6 +513,7 @@ int Session::finish() {
                     cycles_done_ == 1 ? "" : "s", status_kib("VmHWM"));
         std::fflush(stdout);
     }
+    if (stopped_by) return 128 + stopped_by;
     if (failed_ || output_lost) return status_ ? status_ : 1;
     return status_;
 }

@@ -44,8 +44,10 @@ public:
     int boot();
     // One frame of dt seconds: scripted/random input for this frame, then the tick.
     void frame(float dt);
-    bool done() const { return done_; }
-    // Screenshot, store dump, monkey summary; returns the process exit status.
+    // Also once a termination request came (see stop_request.h).
+    bool done() const;
+    // Screenshot, store dump, monkey summary; returns the process exit status (128 + the
+    // signal after a termination request).
     int finish();
 
     // How to save the current frame; set by the backend (the window saves what it presented).
