@@ -481,7 +481,7 @@ bool Session::done() const { return done_ || stop_request() != 0; }
 
 int Session::finish() {
     const int stopped_by = stop_request();
-    if (stopped_by) complain(std::string("stopped by ") + sigabbrev_np(stopped_by) + "; saving and exiting");
+    if (stopped_by) complain(std::string("stopped by ") + signal_name(stopped_by) + "; saving and exiting");
     bool output_lost = false;
     if (!opts_.screenshot.empty() && !take_screenshot(opts_.screenshot)) output_lost = true;
     store().flush();

@@ -27,4 +27,13 @@ void catch_stop_requests() {
 
 int stop_request() { return g_stop_signal; }
 
+const char* signal_name(int sig) {
+    switch (sig) {
+        case SIGTERM: return "TERM";
+        case SIGINT: return "INT";
+        case SIGHUP: return "HUP";
+        default: return "a signal";
+    }
+}
+
 }  // namespace engine

@@ -10,5 +10,7 @@ namespace engine {
 void catch_stop_requests();
 // The signal that asked the run to stop, or 0.
 int stop_request();
+// "TERM", "INT" or "HUP".
+const char* signal_name(int sig);
 
 }  // namespace engine
