@@ -82,9 +82,13 @@ TexturePtr TextureCache::load(const std::string& name) {
         return std::make_shared<Texture>(name, stand_in_image(name, w, h), true);
     };
     std::optional<std::string> bytes;
-    if (!name.empty()) bytes = resources().read(name);
+    std::string missing = "not found";
+    if (!name.empty()) bytes = resources().read(name, std::size_t(kMaxImageFileBytes), &missing);
     if (!bytes) {
-        report("image not found: %s", name.c_str());
+        if (missing == "not found")
+            report("image not found: %s", name.c_str());
+        else
+            report("image unreadable: %s (%s)", name.c_str(), missing.c_str());
         return stand_in();
     }
     Framebuffer img;

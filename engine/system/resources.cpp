@@ -1,8 +1,11 @@
 #include "engine/system/resources.h"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace engine {
 
@@ -31,14 +34,40 @@ std::optional<std::string> Resources::find(const std::string& name) const {
     return std::nullopt;
 }
 
-std::optional<std::string> Resources::read(const std::string& name) const {
+std::optional<std::string> Resources::read(const std::string& name, std::size_t max_bytes, std::string* why) const {
+    auto fail = [why](std::string reason) {
+        if (why) *why = std::move(reason);
+        return std::nullopt;
+    };
     auto p = find(name);
-    if (!p) return std::nullopt;
-    std::ifstream in(*p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    if (!p) return fail("not found");
+    const int fd = ::open(p->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fail(std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail("not a regular file");
+    }
+    if (std::uintmax_t(st.st_size) > max_bytes) {
+        ::close(fd);
+        return fail(std::to_string(st.st_size) + " bytes, more than the " + std::to_string(max_bytes) + " allowed");
+    }
+    std::string bytes(std::size_t(st.st_size), '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int e = errno;
+            ::close(fd);
+            return fail(std::strerror(e));
+        }
+        if (n == 0) break;  // the file shrank under us: what is there
+        got += std::size_t(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    return bytes;
 }
 
 }  // namespace engine

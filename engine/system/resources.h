@@ -1,6 +1,7 @@
 // Finds packaged files by name: the --assets directory first, then the placeholder pack.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,8 +17,11 @@ public:
     // The full path of a file, or nothing. Names with ".." or an absolute path are refused,
     // so a resource name can never reach outside the search path.
     std::optional<std::string> find(const std::string& name) const;
-    // Reads a whole file found by name.
-    std::optional<std::string> read(const std::string& name) const;
+    // Reads a whole file found by name, or nothing. A file larger than max_bytes is refused
+    // by its size before any of it is read; why says so (or that the file is missing).
+    std::optional<std::string> read(const std::string& name, std::size_t max_bytes = kMaxReadBytes,
+                                    std::string* why = nullptr) const;
+    static constexpr std::size_t kMaxReadBytes = std::size_t(64) << 20;
     // The placeholder pack directory the build generated.
     static std::string default_pack_dir();
 
