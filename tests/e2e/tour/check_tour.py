@@ -3,6 +3,9 @@
 level was reached by its route and played in, and the events add up.
 
 usage: check_tour.py GAME OUT_DIR EVENTS SEED [SEED...]
+       check_tour.py --table OUT_DIR MIN_EVENTS SCENE... (after the runs: the events per scene
+       of every run's summary added up; every scene visited, and each scene named, at least
+       MIN_EVENTS)
 """
 import os
 import re
@@ -30,6 +33,8 @@ def check(game, out, events, seed):
         return errors + ["no summary line"], run
     line = lines[0]
     print(line)
+    with open(os.path.join(out, f"summary_{seed}.txt"), "w") as f:
+        f.write(line + "\n")
     m = re.match(r"monkey tour: (\d+) events sent, (\d+) launches, levels entered (\d+) of (\d+), .*?"
                  r"; levels: (.*); events per scene: (.*); scenes visited: (.*)$", line)
     if not m:
@@ -71,7 +76,35 @@ def check(game, out, events, seed):
     return errors, run
 
 
+def table(out, least, named):
+    total = {}
+    runs = 0
+    for name in sorted(os.listdir(out)):
+        if not (name.startswith("summary_") and name.endswith(".txt")):
+            continue
+        runs += 1
+        line = open(os.path.join(out, name)).read()
+        per_scene = re.search(r"; events per scene: (.*); scenes visited: (.*)$", line.strip())
+        for item in per_scene.group(1).split(", "):
+            scene, _, n = item.rpartition("=")
+            total[scene] = total.get(scene, 0) + int(n)
+        for scene in per_scene.group(2).split(", "):
+            total.setdefault(scene, 0)
+    print(f"events per scene over {runs} runs, {sum(total.values())} events:")
+    failed = runs == 0
+    for scene in sorted(set(total) | set(named)):
+        if scene in BETWEEN:
+            continue
+        n = total.get(scene, 0)
+        short = n < least
+        failed |= short
+        print(f"  {scene:24s} {n:9d}{'  FEWER THAN %d' % least if short else ''}")
+    sys.exit(1 if failed else 0)
+
+
 def main():
+    if sys.argv[1] == "--table":
+        table(sys.argv[2], int(sys.argv[3]), sys.argv[4:])
     game, out, events = sys.argv[1], sys.argv[2], int(sys.argv[3])
     os.makedirs(out, exist_ok=True)
     failed = False
