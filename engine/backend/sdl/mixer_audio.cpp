@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,9 +22,24 @@ constexpr int kChunkBytes = 1024;
 constexpr int kLateStartFrames = 15;
 
 int to_mix_volume(float v) { return std::clamp(int(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME); }
+
+extern "C" void alsa_says_nothing(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card, ALSA prints its every step of giving up (eight lines) before SDL
+// reports the one failure we print ourselves. SDL loads ALSA at run time; this loads the same
+// library first, when it is there, and gives it an error handler that keeps quiet.
+void quiet_alsa() {
+    void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto set = reinterpret_cast<int (*)(Handler)>(::dlsym(alsa, "snd_lib_error_set_handler")))
+        set(alsa_says_nothing);
+    // Kept loaded: the handler must stay in place for SDL's use of the library.
+}
 }  // namespace
 
 MixerAudio::MixerAudio() {
+    quiet_alsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "no audio device (%s): the game runs silent\n", SDL_GetError());
         return;

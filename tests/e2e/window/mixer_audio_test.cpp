@@ -1,6 +1,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -169,6 +170,25 @@ TEST_F(MixerFixture, MusicLoopsAtItsVolumeAndStops) {
     EXPECT_TRUE(m.music_playing());
     m.stop_music();
     EXPECT_FALSE(m.music_playing());
+}
+
+// Without a sound card the game says so in one line of its own, with nothing of ALSA's
+// before it.
+TEST_F(MixerFixture, WithoutASoundCardOneLineIsPrinted) {
+    const std::string saved = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    ::testing::internal::CaptureStderr();
+    bool opened = false;
+    {
+        MixerAudio m;
+        opened = m.open();
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    if (opened) GTEST_SKIP() << "this machine has a sound card";
+    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(said.rfind("no audio device", 0), 0u) << said;
 }
 
 TEST_F(MixerFixture, WithoutAnAudioDeviceEverythingIsSilent) {
