@@ -1,6 +1,9 @@
 #include "engine/backend/runner.h"
 
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/backend/headless/stop_request.h"
 #include "engine/backend/sdl/window.h"
@@ -10,8 +13,19 @@
 
 namespace engine {
 
+namespace {
+constexpr int kOwnMappingBytes = 256 * 1024;
+}  // namespace
+
 int run_main(int argc, char** argv, Session::AppFactory factory) {
     catch_stop_requests();
+#ifdef __GLIBC__
+    // Decoded images and frames are megabytes each and come and go with the screens. Left to
+    // itself the allocator raises its mmap threshold after the first such block is freed and
+    // then carves the next ones out of its heap, where the holes they leave stay resident;
+    // with a fixed threshold each one is its own mapping, given back whole when it goes.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+#endif
     RunOptions opts;
     if (auto err = parse_options(argc, argv, opts)) {
         std::fprintf(stderr, "shaadi-saga: %s\n%s", err->c_str(), usage_text());

@@ -24,24 +24,51 @@ std::string Resources::default_pack_dir() {
 
 void Resources::add_search_dir_front(const std::string& dir) { dirs_.insert(dirs_.begin(), dir); }
 
+namespace {
+bool safe_name(const std::string& name) {
+    return !name.empty() && name.front() != '/' && name.find("..") == std::string::npos;
+}
+bool is_file(const std::string& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+std::string join(const std::string& dir, const std::string& name) { return dir.empty() ? name : dir + "/" + name; }
+}  // namespace
+
+std::string Resources::scaled_dir(int scale) { return "@" + std::to_string(scale) + "x"; }
+
 std::optional<std::string> Resources::find(const std::string& name) const {
-    if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos) return std::nullopt;
+    if (!safe_name(name)) return std::nullopt;
+    for (const auto& d : dirs_)
+        if (std::string p = join(d, name); is_file(p)) return p;
+    return std::nullopt;
+}
+
+std::optional<Resources::Image> Resources::find_image(const std::string& name, int scale) const {
+    if (!safe_name(name)) return std::nullopt;
     for (const auto& d : dirs_) {
-        std::string p = d.empty() ? name : d + "/" + name;
-        struct stat st {};
-        if (::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return p;
+        if (scale > 1)
+            if (std::string p = join(join(d, scaled_dir(scale)), name); is_file(p)) return Image{p, scale};
+        if (std::string p = join(d, name); is_file(p)) return Image{p, 1};
     }
     return std::nullopt;
 }
 
 std::optional<std::string> Resources::read(const std::string& name, std::size_t max_bytes, std::string* why) const {
+    auto p = find(name);
+    if (!p) {
+        if (why) *why = "not found";
+        return std::nullopt;
+    }
+    return read_file(*p, max_bytes, why);
+}
+
+std::optional<std::string> Resources::read_file(const std::string& path, std::size_t max_bytes, std::string* why) {
     auto fail = [why](std::string reason) {
         if (why) *why = std::move(reason);
         return std::nullopt;
     };
-    auto p = find(name);
-    if (!p) return fail("not found");
-    const int fd = ::open(p->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return fail(std::strerror(errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include "engine/backend/sdl/mixer_audio.h"
-#include "engine/system/resources.h"
 #include "engine/system/sound_file.h"
 #include "engine/system/trace.h"
 
@@ -296,7 +295,7 @@ TEST_F(MixerFixture, SoundsTheGameDoesNotShipAreRefusedBeforeDecoding) {
 // The check refuses none of the sounds the game ships, each within the caps of its use.
 TEST(SoundFile, EveryPackagedSoundPassesTheCheck) {
     int checked = 0;
-    for (const auto& e : fs::directory_iterator(Resources::default_pack_dir())) {
+    for (const auto& e : fs::directory_iterator(SAGA_PACK_DIR)) {
         const std::string ext = e.path().extension().string();
         if (ext != ".mp3" && ext != ".wav") continue;
         SCOPED_TRACE(e.path().filename().string());
