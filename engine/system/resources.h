@@ -35,7 +35,7 @@ public:
     // The same for a path found before.
     static std::optional<std::string> read_file(const std::string& path, std::size_t max_bytes = kMaxReadBytes,
                                                 std::string* why = nullptr);
-    // The placeholder pack directory the build generated.
+    // The asset pack the build generated: beside the executable, or installed with it.
     static std::string default_pack_dir();
 
 private:
