@@ -6,6 +6,7 @@
 #include "app/Loading_Screen.h"
 #include "app/globals.h"
 #include "app/progress_keys.h"
+#include "common/Surround.h"
 #include "engine/action/action.h"
 #include "engine/fx/particle_system.h"
 #include "engine/render/sprite.h"
@@ -68,6 +69,7 @@ void Level_Screen::Build_Content() {
     Background = Sprite::create("LS_bg.jpg");
     Background->set_position(win.width / 2, win.height / 2);
     add_child(Background, 0);
+    Add_Surround(this, "LS_Surround.jpg");
 
     Card = Sprite::create(card_image(Selected_Level));
     Card->set_position(design(kCardStart));
