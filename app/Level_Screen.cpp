@@ -80,10 +80,10 @@ void Level_Screen::Build_Content() {
     Card->add_child(Video_Badge, kBadgeZ);
     Apply_Lock_Display();
 
-    Next_Arrow = Sprite::create("SV_Next_Button.png");
+    Next_Arrow = Sprite::create("LS_Arrow.png");
     Next_Arrow->set_position(design(kNextAt));
     add_child(Next_Arrow, kButtonZ);
-    Previous_Arrow = Sprite::create("SV_Next_Button.png");
+    Previous_Arrow = Sprite::create("LS_Arrow.png");
     Previous_Arrow->set_flip_x(true);
     Previous_Arrow->set_position(design(kPreviousAt));
     add_child(Previous_Arrow, kButtonZ);
