@@ -4,9 +4,9 @@
 
 #include "app/Level_Router.h"
 #include "app/Loading_Screen.h"
-#include "app/globals.h"
-#include "app/progress_keys.h"
 #include "common/Surround.h"
+#include "game/globals.h"
+#include "game/progress_keys.h"
 #include "engine/action/action.h"
 #include "engine/fx/particle_system.h"
 #include "engine/render/sprite.h"
