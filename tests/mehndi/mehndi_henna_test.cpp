@@ -14,7 +14,13 @@ TYPED_TEST(Henna, TheSnapshotCoversTheCreamLayerUntilItIsRubbed) {
     auto* v = this->view;
     ASSERT_NO_FATAL_FAILURE(this->Reach_Tool(4));
     EXPECT_TRUE(v->Cream_Layer->visible());
-    EXPECT_EQ(this->Canvas_Alpha(v->Config.limb_at), 255u) << "the bare limb lies over the cream";
+    if constexpr (std::is_same_v<TypeParam, Leg_Mahendi_View>) {
+        // The feet stand apart, leaving the limb's centre bare between them: look at the feet.
+        for (int i = 0; i < this->Points(); ++i)
+            EXPECT_EQ(this->Canvas_Alpha(this->Point(std::size_t(i))), 255u) << "the bare limb lies over the cream at point " << i;
+    } else {
+        EXPECT_EQ(this->Canvas_Alpha(v->Config.limb_at), 255u) << "the bare limb lies over the cream";
+    }
     EXPECT_EQ(this->Canvas_Alpha({2, 1020}), 0u) << "beside the limb the canvas is clear";
 }
 
@@ -75,7 +81,13 @@ TYPED_TEST(Henna, TheConeIsHeldAboveTheFingerAndPaintsEachPointOnce) {
     auto* v = this->view;
     ASSERT_NO_FATAL_FAILURE(this->Reach_Tool(7));
     EXPECT_EQ(v->Points.Count_Tagged(0), this->Points()) << "the design choice resets every mark";
-    EXPECT_EQ(this->Canvas_Alpha(v->Config.design_at), 255u) << "a fresh snapshot hides the design";
+    if constexpr (std::is_same_v<TypeParam, Leg_Mahendi_View>) {
+        // The feet stand apart, leaving the design's centre bare between them: look at the feet.
+        for (int i = 0; i < this->Points(); ++i)
+            EXPECT_EQ(this->Canvas_Alpha(this->Point(std::size_t(i))), 255u) << "a fresh snapshot hides the design at point " << i;
+    } else {
+        EXPECT_EQ(this->Canvas_Alpha(v->Config.design_at), 255u) << "a fresh snapshot hides the design";
+    }
     ASSERT_TRUE(this->Pick(7));
     const Vec2 start = this->Tool_Pos(7);
     this->Move(start + Vec2{0.5f, 0});
