@@ -1,6 +1,7 @@
 // The pixel loops on 256-bit AVX2 registers; chosen at run time when the CPU has AVX2.
 #include <immintrin.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine::raster::avx2 {
@@ -39,6 +40,18 @@ struct V {
     static reg gather32(const std::uint32_t* base, const std::int32_t* idx) {
         return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), load(reinterpret_cast<const std::uint32_t*>(idx)), 4);
     }
+    static reg add32(reg a, reg b) { return _mm256_add_epi32(a, b); }
+    // The 64 bits at p[j] + off for j = 0..3, in order.
+    static reg pairs(const std::uint32_t* const* p, std::ptrdiff_t off) {
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(pair2(p[0] + off, p[1] + off)), pair2(p[2] + off, p[3] + off), 1);
+    }
+    static __m128i pair2(const std::uint32_t* a, const std::uint32_t* b) {
+        const __m128d lo = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)));
+        return _mm_castpd_si128(_mm_loadh_pd(lo, reinterpret_cast<const double*>(b)));
+    }
+    // Words 0 and 2 of x, then of y, in each 128-bit lane; odds: words 1 and 3.
+    static reg evens(reg x, reg y) { return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(x), _mm256_castsi256_ps(y), 0x88)); }
+    static reg odds(reg x, reg y) { return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(x), _mm256_castsi256_ps(y), 0xdd)); }
     static reg widen_bytes(const std::uint8_t* p) {
         return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
     }

@@ -1,6 +1,7 @@
 // The pixel loops on 512-bit AVX-512 (F and BW) registers; chosen at run time when the CPU has them.
 #include <immintrin.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine::raster::avx512 {
@@ -39,6 +40,20 @@ struct V {
     static reg gather32(const std::uint32_t* base, const std::int32_t* idx) {
         return _mm512_i32gather_epi32(_mm512_loadu_si512(idx), base, 4);
     }
+    static reg add32(reg a, reg b) { return _mm512_add_epi32(a, b); }
+    // The 64 bits at p[j] + off for j = 0..7, in order.
+    static reg pairs(const std::uint32_t* const* p, std::ptrdiff_t off) {
+        const __m256i lo = _mm256_inserti128_si256(_mm256_castsi128_si256(pair2(p[0] + off, p[1] + off)), pair2(p[2] + off, p[3] + off), 1);
+        const __m256i hi = _mm256_inserti128_si256(_mm256_castsi128_si256(pair2(p[4] + off, p[5] + off)), pair2(p[6] + off, p[7] + off), 1);
+        return _mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1);
+    }
+    static __m128i pair2(const std::uint32_t* a, const std::uint32_t* b) {
+        const __m128d lo = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)));
+        return _mm_castpd_si128(_mm_loadh_pd(lo, reinterpret_cast<const double*>(b)));
+    }
+    // Words 0 and 2 of x, then of y, in each 128-bit lane; odds: words 1 and 3.
+    static reg evens(reg x, reg y) { return _mm512_castps_si512(_mm512_shuffle_ps(_mm512_castsi512_ps(x), _mm512_castsi512_ps(y), 0x88)); }
+    static reg odds(reg x, reg y) { return _mm512_castps_si512(_mm512_shuffle_ps(_mm512_castsi512_ps(x), _mm512_castsi512_ps(y), 0xdd)); }
     static reg widen_bytes(const std::uint8_t* p) {
         return _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
     }

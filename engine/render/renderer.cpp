@@ -169,6 +169,13 @@ void Renderer::draw(const Quad& q) {
                     pixels_ += std::uint64_t(n);
                     continue;
                 }
+            } else if (wx == 0 && copy_opaque_rows && q.row_kinds[std::clamp(y0, 0, last_row)] == Texture::opaque_row &&
+                       q.row_kinds[std::clamp(y0 + 1, 0, last_row)] == Texture::opaque_row) {
+                // Under a vertical squash: two opaque rows mix to opaque pixels, which drawn
+                // plainly replace the target's, so they are fetched straight into it.
+                raster::fetch_unit_row(fb.row(j) + i0, n, *q.image, x0, y0, 0, wy);
+                pixels_ += std::uint64_t(n);
+                continue;
             } else {
                 raster::fetch_unit_row(line_.data(), n, *q.image, x0, y0, wx, wy);
                 src = line_.data();
