@@ -22,6 +22,8 @@ struct V {
     static reg unpacklo32(reg a, reg b) { return _mm256_unpacklo_epi32(a, b); }
     static reg unpackhi32(reg a, reg b) { return _mm256_unpackhi_epi32(a, b); }
     static reg packus16(reg a, reg b) { return _mm256_packus_epi16(a, b); }
+    // Unsigned bytes of a times signed bytes of b, adjacent products added into 16 bits.
+    static reg maddubs(reg a, reg b) { return _mm256_maddubs_epi16(a, b); }
     static reg mullo16(reg a, reg b) { return _mm256_mullo_epi16(a, b); }
     static reg mulhi_u16(reg a, reg b) { return _mm256_mulhi_epu16(a, b); }
     static reg add16(reg a, reg b) { return _mm256_add_epi16(a, b); }
@@ -41,9 +43,9 @@ struct V {
         return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), load(reinterpret_cast<const std::uint32_t*>(idx)), 4);
     }
     static reg add32(reg a, reg b) { return _mm256_add_epi32(a, b); }
-    // The 64 bits at p[j] + off for j = 0..3, in order.
-    static reg pairs(const std::uint32_t* const* p, std::ptrdiff_t off) {
-        return _mm256_inserti128_si256(_mm256_castsi128_si256(pair2(p[0] + off, p[1] + off)), pair2(p[2] + off, p[3] + off), 1);
+    // The 64 bits at p(j) + off for j = 0..3, in order.
+    template <class P> static reg pairs(P p, std::ptrdiff_t off) {
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(pair2(p(0) + off, p(1) + off)), pair2(p(2) + off, p(3) + off), 1);
     }
     static __m128i pair2(const std::uint32_t* a, const std::uint32_t* b) {
         const __m128d lo = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)));

@@ -22,6 +22,8 @@ struct V {
     static reg unpacklo32(reg a, reg b) { return _mm512_unpacklo_epi32(a, b); }
     static reg unpackhi32(reg a, reg b) { return _mm512_unpackhi_epi32(a, b); }
     static reg packus16(reg a, reg b) { return _mm512_packus_epi16(a, b); }
+    // Unsigned bytes of a times signed bytes of b, adjacent products added into 16 bits.
+    static reg maddubs(reg a, reg b) { return _mm512_maddubs_epi16(a, b); }
     static reg mullo16(reg a, reg b) { return _mm512_mullo_epi16(a, b); }
     static reg mulhi_u16(reg a, reg b) { return _mm512_mulhi_epu16(a, b); }
     static reg add16(reg a, reg b) { return _mm512_add_epi16(a, b); }
@@ -41,10 +43,10 @@ struct V {
         return _mm512_i32gather_epi32(_mm512_loadu_si512(idx), base, 4);
     }
     static reg add32(reg a, reg b) { return _mm512_add_epi32(a, b); }
-    // The 64 bits at p[j] + off for j = 0..7, in order.
-    static reg pairs(const std::uint32_t* const* p, std::ptrdiff_t off) {
-        const __m256i lo = _mm256_inserti128_si256(_mm256_castsi128_si256(pair2(p[0] + off, p[1] + off)), pair2(p[2] + off, p[3] + off), 1);
-        const __m256i hi = _mm256_inserti128_si256(_mm256_castsi128_si256(pair2(p[4] + off, p[5] + off)), pair2(p[6] + off, p[7] + off), 1);
+    // The 64 bits at p(j) + off for j = 0..7, in order.
+    template <class P> static reg pairs(P p, std::ptrdiff_t off) {
+        const __m256i lo = _mm256_inserti128_si256(_mm256_castsi128_si256(pair2(p(0) + off, p(1) + off)), pair2(p(2) + off, p(3) + off), 1);
+        const __m256i hi = _mm256_inserti128_si256(_mm256_castsi128_si256(pair2(p(4) + off, p(5) + off)), pair2(p(6) + off, p(7) + off), 1);
         return _mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1);
     }
     static __m128i pair2(const std::uint32_t* a, const std::uint32_t* b) {

@@ -105,8 +105,9 @@ TEST_F(KernelSets, FetchesMatchTheScalarSetBitForBit) {
     for (const Kernels* k : available_kernels()) {
         for (int n : {1, 4, 5, 8, 13, 16, 21, 32, 47, 64, 100}) {
             const auto a = pixels(n + 1, true), b = pixels(n + 1, true);
-            for (unsigned wx : {0u, 1u, 128u, 255u})
-                for (unsigned wy : {0u, 77u, 255u}) {
+            // Odd and even weights: the wide sets take even ones through another multiply.
+            for (unsigned wx : {0u, 1u, 2u, 128u, 254u, 255u})
+                for (unsigned wy : {0u, 2u, 77u, 96u, 254u, 255u}) {
                     std::vector<std::uint32_t> want(static_cast<std::size_t>(n)), got(static_cast<std::size_t>(n));
                     scalar().unit_row(want.data(), n, a.data(), b.data(), wx, wy);
                     k->unit_row(got.data(), n, a.data(), b.data(), wx, wy);
