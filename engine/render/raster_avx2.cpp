@@ -36,6 +36,10 @@ struct V {
     template <int N> static reg slli16(reg a) { return _mm256_slli_epi16(a, N); }
     template <int N> static reg srli32(reg a) { return _mm256_srli_epi32(a, N); }
     template <int N> static reg slli32(reg a) { return _mm256_slli_epi32(a, N); }
+    // Each pixel's alpha in both of its 16-bit words (a shuffle within 128-bit lanes).
+    static reg alpha_words(reg x) {
+        return _mm256_shuffle_epi8(x, _mm256_set_epi8(-128, 15, -128, 15, -128, 11, -128, 11, -128, 7, -128, 7, -128, 3, -128, 3, -128, 15, -128, 15, -128, 11, -128, 11, -128, 7, -128, 7, -128, 3, -128, 3));
+    }
     static reg alpha_bcast(reg x) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xff), 0xff); }
     static bool is_zero(reg v) { return _mm256_testz_si256(v, v) != 0; }
     static bool all_eq32(reg a, reg b) { return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1; }
