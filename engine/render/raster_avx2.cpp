@@ -43,8 +43,10 @@ struct V {
     static reg alpha_bcast(reg x) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xff), 0xff); }
     static bool is_zero(reg v) { return _mm256_testz_si256(v, v) != 0; }
     static bool all_eq32(reg a, reg b) { return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1; }
+    // Plain loads rather than the gather instruction, whose speed varies widely between CPUs.
     static reg gather32(const std::uint32_t* base, const std::int32_t* idx) {
-        return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), load(reinterpret_cast<const std::uint32_t*>(idx)), 4);
+        return _mm256_setr_epi32(int(base[idx[0]]), int(base[idx[1]]), int(base[idx[2]]), int(base[idx[3]]),
+                                 int(base[idx[4]]), int(base[idx[5]]), int(base[idx[6]]), int(base[idx[7]]));
     }
     static reg add32(reg a, reg b) { return _mm256_add_epi32(a, b); }
     // The 64 bits at p(j) + off for j = 0..3, in order.

@@ -43,8 +43,12 @@ struct V {
     static reg alpha_bcast(reg x) { return _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(x, 0xff), 0xff); }
     static bool is_zero(reg v) { return _mm512_test_epi32_mask(v, v) == 0; }
     static bool all_eq32(reg a, reg b) { return _mm512_cmpeq_epi32_mask(a, b) == 0xffff; }
+    // Plain loads rather than the gather instruction, whose speed varies widely between CPUs.
     static reg gather32(const std::uint32_t* base, const std::int32_t* idx) {
-        return _mm512_i32gather_epi32(_mm512_loadu_si512(idx), base, 4);
+        return _mm512_setr_epi32(int(base[idx[0]]), int(base[idx[1]]), int(base[idx[2]]), int(base[idx[3]]),
+                                 int(base[idx[4]]), int(base[idx[5]]), int(base[idx[6]]), int(base[idx[7]]),
+                                 int(base[idx[8]]), int(base[idx[9]]), int(base[idx[10]]), int(base[idx[11]]),
+                                 int(base[idx[12]]), int(base[idx[13]]), int(base[idx[14]]), int(base[idx[15]]));
     }
     static reg add32(reg a, reg b) { return _mm512_add_epi32(a, b); }
     // The 64 bits at p(j) + off for j = 0..7, in order.
