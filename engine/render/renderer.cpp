@@ -137,11 +137,20 @@ void Renderer::draw(const Quad& q) {
                                   q.tint == Color3B::white() && !q.mask;
     const int last_row = q.image->height() - 1;
 
+    // Upright quads start every row at the same s: its clipping (two divisions) is kept.
+    float s_row_kept = 0, lo_kept = 0, hi_kept = 0;
+    bool kept = false;
     for (int j = area.y0; j < area.y1; ++j) {
         const float yc = float(j) + 0.5f;
         const float s_row = M.c * yc + M.tx, t_row = M.d * yc + M.ty;
-        float lo = float(area.x0) - 1, hi = float(area.x1) + 1;
-        clip_axis(s_row, M.a, tw, lo, hi);
+        if (!kept || s_row != s_row_kept) {
+            lo_kept = float(area.x0) - 1;
+            hi_kept = float(area.x1) + 1;
+            clip_axis(s_row, M.a, tw, lo_kept, hi_kept);
+            s_row_kept = s_row;
+            kept = true;
+        }
+        float lo = lo_kept, hi = hi_kept;
         clip_axis(t_row, M.b, th, lo, hi);
         if (hi <= lo) continue;
         int i0 = std::max(area.x0, int(std::ceil(lo - 0.5f)));
