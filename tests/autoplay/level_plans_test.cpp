@@ -6,6 +6,7 @@
 
 #include "engine/backend/headless/autoplay.h"
 #include "engine/backend/headless/script.h"
+#include "tests/support/own_dir.h"
 
 namespace {
 
@@ -63,11 +64,7 @@ TEST(LevelPart, CutsBetweenTheCardAndTheLevelsEnd) {
 class LevelPlans : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("autoplay_plans_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = test_support::Own_Dir();
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
     void write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }

@@ -14,6 +14,7 @@
 #include "engine/backend/headless/harness.h"
 #include "engine/system/store.h"
 #include "engine/system/trace.h"
+#include "tests/support/own_dir.h"
 
 using namespace engine;
 
@@ -165,7 +166,7 @@ TEST(Store, ASaveCutShortLoadsTheNewestCompleteCopy) {
 // quietly, and the store says what is unsaved until a write goes through again.
 TEST(Store, AnUnwritableStoreIsReportedOnceAndRetried) {
     Harness h;
-    const std::string dir = ::testing::TempDir() + "saga-store-blocked";
+    const std::string dir = (test_support::Own_Dir() / "blocked").string();
     std::remove((dir + "/store.txt").c_str());
     ::rmdir(dir.c_str());
     write_file(dir, "a plain file where the store's folder should be");

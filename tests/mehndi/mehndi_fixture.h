@@ -26,6 +26,7 @@
 #include "engine/ui/scroll_view.h"
 #include "scenes/mehndi/Hand_Mahendi_View.h"
 #include "scenes/mehndi/Leg_Mahendi_View.h"
+#include "tests/support/own_dir.h"
 
 namespace mehndi_test {
 
@@ -200,9 +201,7 @@ protected:
     void Shoot(const std::string& name) {
         engine::Framebuffer fb;
         engine::render_frame(fb);
-        const auto dir = std::filesystem::path(SAGA_TEST_OUT_DIR) / "mehndi";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(engine::write_png(fb, (dir / name).string()));
+        EXPECT_TRUE(engine::write_png(fb, (test_support::Own_Dir() / name).string()));
     }
 
     engine::Harness h;

@@ -13,6 +13,7 @@
 #include "engine/render/label.h"
 #include "engine/render/sprite.h"
 #include "render_fixture.h"
+#include "tests/support/own_dir.h"
 
 using namespace engine;
 using render_test::near_pixel;
@@ -171,10 +172,9 @@ TEST_F(SceneTest, ComposedSceneMatchesGolden) {
         for (int x = 0; x < fb.width(); ++x)
             if (!near_pixel(fb.at(x, y), want.at(x, y), 2)) ++bad;
     if (bad) {
-        std::filesystem::create_directories(SAGA_TEST_OUT_DIR);
-        write_png(fb, std::string(SAGA_TEST_OUT_DIR) + "/golden_scene.actual.png");
+        write_png(fb, (test_support::Own_Dir() / "golden_scene.actual.png").string());
     }
-    EXPECT_EQ(bad, 0) << "pixels off by more than 2; actual frame in " << SAGA_TEST_OUT_DIR;
+    EXPECT_EQ(bad, 0) << "pixels off by more than 2; actual frame in " << test_support::Own_Dir();
 }
 
 }  // namespace
