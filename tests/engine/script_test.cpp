@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/backend/headless/options.h"
+#include "engine/backend/headless/harness.h"
 #include "engine/backend/headless/script.h"
+#include "engine/backend/headless/script_player.h"
+#include "engine/core/director.h"
 
 using namespace engine;
 
@@ -43,6 +46,9 @@ TEST(Options, GoodAndBadCommandLines) {
         {{"--seconds"}, false},
         {{"--seconds", "soon"}, false},
         {{"--monkey", "0"}, false},
+        {{"--seed", "0"}, true},
+        {{"--seed", "-1"}, false},
+        {{"--seed", "1.5"}, false},
         {{"--host-video", "maybe"}, false},
     };
     for (auto& c : cases) {
@@ -58,4 +64,50 @@ TEST(Options, GoodAndBadCommandLines) {
     EXPECT_TRUE(o.headless);
     EXPECT_DOUBLE_EQ(o.seconds, 3);
     EXPECT_EQ(o.seed, 9u);
+    const char* zero[] = {"x", "--seed", "0"};
+    ASSERT_FALSE(parse_options(3, const_cast<char**>(zero), o));
+    EXPECT_EQ(o.seed, 0u);
+    EXPECT_TRUE(o.seed_given);
+}
+
+// A scripted drag is a finger: down at its start, one move a frame in even steps with the
+// last one on its end point, then the lift there.
+TEST(Script, ADragMovesInEvenStepsOntoItsEndBeforeTheFingerLifts) {
+    Harness h;
+    struct Seen {
+        char what;
+        Vec2 at;
+    };
+    std::vector<Seen> seen;
+    Scene* s = Scene::create();
+    TouchListener l;
+    l.on_began = [&](Touch& t, Event&) {
+        seen.push_back({'d', t.location()});
+        return true;
+    };
+    l.on_moved = [&](Touch& t, Event&) { seen.push_back({'m', t.location()}); };
+    l.on_ended = [&](Touch& t, Event&) { seen.push_back({'u', t.location()}); };
+    director().dispatcher().add_touch_listener(std::move(l), s);
+    director().run_with_scene(s);
+    h.tick();
+
+    std::vector<ScriptCommand> cmds;
+    ASSERT_FALSE(parse_script("drag 100 200 400 500 0.1\n", "s", cmds));
+    ScriptPlayer player;
+    player.load(cmds);
+    for (int f = 0; f < 30 && !player.finished(); ++f) {
+        player.step(nullptr);
+        h.tick();
+    }
+    ASSERT_TRUE(player.finished());
+    ASSERT_EQ(seen.size(), 8u) << "down, six moves (0.1 s), up";
+    EXPECT_EQ(seen.front().what, 'd');
+    EXPECT_EQ(seen.back().what, 'u');
+    const Vec2 from = seen.front().at, to = seen.back().at;
+    EXPECT_GT(from.distance(to), 300.0f);
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_EQ(seen[i].what, 'm');
+        const Vec2 want = from + (to - from) * (float(i) / 6.0f);
+        EXPECT_LT(seen[i].at.distance(want), 0.01f) << "move " << i;
+    }
 }

@@ -2,9 +2,11 @@
 // committed golden image (regenerate with SAGA_UPDATE_GOLDEN=1).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/action/action.h"
 #include "engine/fx/particle_system.h"
 #include "engine/fx/progress_timer.h"
 #include "engine/render/canvas.h"
@@ -90,6 +92,11 @@ TEST_F(SceneTest, PageTurnsRunInOppositeDirections) {
     Framebuffer fwd = frame_at(TransitionKind::page_forward, 0.25f);
     EXPECT_TRUE(blueish(fwd.at(740, 512)));
     EXPECT_TRUE(reddish(fwd.at(100, 512)));
+    // Along the fold (at three quarters of the width) the uncovered page lies in a soft
+    // shadow: darker than the page beyond it, yet far from a solid black band.
+    const std::uint32_t shade = fwd.at(588, 512), page = fwd.at(740, 512);
+    EXPECT_LT(pixel_b(shade), pixel_b(page) - 40);
+    EXPECT_GT(pixel_b(shade), pixel_b(page) / 2);
     // ... backward lays the new page down from the left edge.
     Framebuffer back = frame_at(TransitionKind::page_backward, 0.25f);
     EXPECT_TRUE(blueish(back.at(100, 512)));
@@ -175,6 +182,93 @@ TEST_F(SceneTest, ComposedSceneMatchesGolden) {
         write_png(fb, (test_support::Own_Dir() / "golden_scene.actual.png").string());
     }
     EXPECT_EQ(bad, 0) << "pixels off by more than 2; actual frame in " << test_support::Own_Dir();
+}
+
+}  // namespace
+
+namespace {
+
+// A parent square with one child square half over it, at each z: the pixel where both lie
+// shows the one drawn last. Equal z keeps the order the children were added in.
+TEST_F(SceneTest, ChildrenAtZeroAndAboveDrawOverTheirParentAndBelowZeroUnderIt) {
+    const std::uint32_t kParent = pack_rgba(200, 0, 0, 255), kChild = pack_rgba(0, 0, 200, 255),
+                        kLater = pack_rgba(0, 200, 0, 255);
+    struct Case {
+        const char* what;
+        std::vector<int> zs;    // the children's z, in the order they are added
+        std::uint32_t overlap;  // what the shared pixel shows
+    } cases[] = {
+        {"below zero: under the parent", {-1}, kParent},
+        {"at zero: over the parent", {0}, kChild},
+        {"above zero: over the parent", {2}, kChild},
+        {"two at zero: the later one on top", {0, 0}, kLater},
+        {"the later one below zero, the first at zero", {0, -1}, kChild},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        director().reset();
+        Scene* s = Scene::create();
+        Sprite* parent = Sprite::create(solid(40, 40, kParent));
+        parent->set_position(100, 100);
+        s->add_child(parent);
+        for (std::size_t i = 0; i < c.zs.size(); ++i) {
+            Sprite* child = Sprite::create(solid(40, 40, i == 0 ? kChild : kLater));
+            child->set_position(40, 40);  // its lower-left quarter over the parent's upper-right one
+            parent->add_child(child, c.zs[i]);
+        }
+        director().run_with_scene(s);
+        run(1.0f / 60);
+        Framebuffer fb;
+        render_frame(fb);
+        const int row = 1023;  // rows count from the top; y up in the scene
+        EXPECT_EQ(fb.at(110, row - 110), c.overlap);
+        EXPECT_EQ(fb.at(90, row - 90), kParent) << "the parent alone";
+        EXPECT_EQ(fb.at(130, row - 130), c.zs.size() == 1 || c.zs[1] < 0 ? kChild : kLater) << "a child alone";
+    }
+}
+
+// A fade sets the opacity step nearest to where it is: each frame of a white square fading in
+// over black shows exactly that step.
+TEST_F(SceneTest, EachFrameOfAFadeShowsTheNearestOpacityStep) {
+    Scene* s = Scene::create();
+    Sprite* square = Sprite::create(solid(20, 20, pack_rgba(255, 255, 255, 255)));
+    square->set_position(50, 50);
+    square->set_opacity(0);
+    s->add_child(square);
+    director().run_with_scene(s);
+    // 200 steps over a second: a third of the frames fall two thirds of the way between steps.
+    square->run_action(fade_to(1.0f, 200));
+    int rounded_up = 0;
+    for (int f = 1; f <= 60; ++f) {
+        director().tick(1.0f / 60);
+        Framebuffer fb(100, 100, pack_rgba(0, 0, 0, 255));
+        Renderer r(fb);
+        s->visit(r, Affine::identity(), 255);
+        const long want = std::lround(200.0 * f / 60);
+        rounded_up += want > 200 * f / 60;
+        EXPECT_EQ(pixel_r(fb.at(50, 99 - 50)), std::uint32_t(want)) << "frame " << f;
+    }
+    EXPECT_GT(rounded_up, 10);
+}
+
+// A translucent rectangle blends with what is under it; only an opaque one replaces it.
+TEST_F(SceneTest, TranslucentRectanglesBlendAndOpaqueOnesCover) {
+    struct Case {
+        Color4B fill;
+        std::uint32_t shown;  // over opaque blue (0, 0, 200)
+    } cases[] = {
+        {{0, 0, 0, 90}, pack_rgba(0, 0, 129, 255)},
+        {{255, 255, 255, 128}, pack_rgba(128, 128, 228, 255)},
+        {{0, 0, 0, 0}, pack_rgba(0, 0, 200, 255)},
+        {{255, 0, 0, 255}, pack_rgba(255, 0, 0, 255)},
+    };
+    for (const Case& c : cases) {
+        Framebuffer fb(8, 8, pack_rgba(0, 0, 200, 255));
+        Renderer r(fb);
+        r.fill_rect(Rect(2, 2, 4, 4), c.fill);
+        EXPECT_TRUE(near_pixel(fb.at(3, 3), c.shown, 1)) << int(c.fill.a);
+        EXPECT_EQ(fb.at(0, 0), pack_rgba(0, 0, 200, 255)) << "outside the rectangle";
+    }
 }
 
 }  // namespace
