@@ -112,6 +112,18 @@ protected:
         Release();
         Settle();
     }
+    // The same in as few moves as the tool allows: one a point. Returns the moves made.
+    int Use_Quickly(int k) {
+        EXPECT_TRUE(Pick(k)) << "tool " << k;
+        const Vec2 off = Finger_Offset(Mahendi_View::Kind_Of(k));
+        int moves = 0;
+        for (int round = 0; round < 2 && view->Holding; ++round)
+            for (int i = 0; i < Points() && view->Holding; ++i, ++moves) Move(Point(i) + off);
+        EXPECT_FALSE(view->Holding) << "tool " << k << " did not finish, counter " << view->Counter[k];
+        Release();
+        Settle();
+        return moves;
+    }
     void Play_Tray(int first) {
         for (int k = first; k < first + 3; ++k) ASSERT_NO_FATAL_FAILURE(Use_Fully(k));
         // The next tray (or the strip) arrives 1.3 s after a towel and takes 0.7 s (1 s) to be in.
