@@ -7,13 +7,18 @@
 
 namespace test_support {
 
-Shown Shown_By(engine::Node* node) {
+Shown Shown_By(engine::Node* node) { return Shown_By(std::vector<engine::Node*>{node}); }
+
+Shown Shown_By(const std::vector<engine::Node*>& nodes) {
     engine::Framebuffer with, without;
     engine::render_frame(with);
-    const bool was_visible = node->visible();
-    node->set_visible(false);
+    std::vector<bool> was;
+    for (engine::Node* n : nodes) {
+        was.push_back(n->visible());
+        n->set_visible(false);
+    }
     engine::render_frame(without);
-    node->set_visible(was_visible);
+    for (std::size_t i = 0; i < nodes.size(); ++i) nodes[i]->set_visible(was[i]);
     Shown s;
     s.x0 = with.width(), s.y0 = with.height();
     for (int y = 0; y < with.height(); ++y)

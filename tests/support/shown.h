@@ -3,6 +3,8 @@
 // seen this way does not depend on the colours of its art, only on it not being covered.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/node.h"
 #include "engine/render/framebuffer.h"
 
@@ -18,6 +20,8 @@ struct Shown {
 };
 
 Shown Shown_By(engine::Node* node);
+// What several nodes add together (all hidden at once for the second frame).
+Shown Shown_By(const std::vector<engine::Node*>& nodes);
 
 // Frame pixels that differ between two frames of the same size.
 int Pixels_Differing(const engine::Framebuffer& a, const engine::Framebuffer& b);
