@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "engine/action/action.h"
 #include "engine/fx/particle_system.h"
@@ -227,28 +228,42 @@ TEST_F(SceneTest, ChildrenAtZeroAndAboveDrawOverTheirParentAndBelowZeroUnderIt) 
     }
 }
 
-// A fade sets the opacity step nearest to where it is: each frame of a white square fading in
-// over black shows exactly that step.
-TEST_F(SceneTest, EachFrameOfAFadeShowsTheNearestOpacityStep) {
-    Scene* s = Scene::create();
-    Sprite* square = Sprite::create(solid(20, 20, pack_rgba(255, 255, 255, 255)));
-    square->set_position(50, 50);
-    square->set_opacity(0);
-    s->add_child(square);
-    director().run_with_scene(s);
-    // 200 steps over a second: a third of the frames fall two thirds of the way between steps.
-    square->run_action(fade_to(1.0f, 200));
-    int rounded_up = 0;
-    for (int f = 1; f <= 60; ++f) {
-        director().tick(1.0f / 60);
-        Framebuffer fb(100, 100, pack_rgba(0, 0, 0, 255));
-        Renderer r(fb);
-        s->visit(r, Affine::identity(), 255);
-        const long want = std::lround(200.0 * f / 60);
-        rounded_up += want > 200 * f / 60;
-        EXPECT_EQ(pixel_r(fb.at(50, 99 - 50)), std::uint32_t(want)) << "frame " << f;
+// A fade or a tint sets the step nearest to where it is: each frame of a white square fading
+// in, or tinted down, over black shows exactly that step.
+TEST_F(SceneTest, EachFrameOfAFadeOrATintShowsTheNearestStep) {
+    struct Case {
+        const char* what;
+        std::function<ActionPtr()> action;
+        std::uint8_t opacity;
+        double from, to;  // the red channel shown at the start and the end
+    } cases[] = {
+        // 200 steps over a second: a third of the frames fall two thirds of the way between steps.
+        {"fade", [] { return fade_to(1.0f, 200); }, 0, 0, 200},
+        {"tint", [] { return tint_to(1.0f, 55, 55, 55); }, 255, 255, 55},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        director().reset();
+        Scene* s = Scene::create();
+        Sprite* square = Sprite::create(solid(20, 20, pack_rgba(255, 255, 255, 255)));
+        square->set_position(50, 50);
+        square->set_opacity(c.opacity);
+        s->add_child(square);
+        director().run_with_scene(s);
+        square->run_action(c.action());
+        int rounded_away = 0;
+        for (int f = 1; f <= 60; ++f) {
+            director().tick(1.0f / 60);
+            Framebuffer fb(100, 100, pack_rgba(0, 0, 0, 255));
+            Renderer r(fb);
+            s->visit(r, Affine::identity(), 255);
+            const double exact = c.from + (c.to - c.from) * f / 60;
+            const long want = std::lround(exact);
+            rounded_away += want != long(exact);
+            EXPECT_EQ(pixel_r(fb.at(50, 99 - 50)), std::uint32_t(want)) << "frame " << f;
+        }
+        EXPECT_GT(rounded_away, 10);
     }
-    EXPECT_GT(rounded_up, 10);
 }
 
 // A translucent rectangle blends with what is under it; only an opaque one replaces it.
