@@ -46,9 +46,20 @@ TEST(Options, GoodAndBadCommandLines) {
         {{"--seconds"}, false},
         {{"--seconds", "soon"}, false},
         {{"--monkey", "0"}, false},
+        // Each number at the ends of the range its message gives, and just outside.
         {{"--seed", "0"}, true},
         {{"--seed", "-1"}, false},
         {{"--seed", "1.5"}, false},
+        {{"--seconds", "0"}, true},
+        {{"--seconds", "86400"}, true},
+        {{"--seconds", "-0.5"}, false},
+        {{"--monkey", "1"}, true},
+        {{"--monkey-tour", "1"}, true},
+        {{"--monkey-tour", "0"}, false},
+        {{"--autoplay", "--cycles", "1"}, true},
+        {{"--autoplay", "--cycles", "0"}, false},
+        {{"--autoplay", "--screenshots", "d", "--screenshot-width", "1"}, true},
+        {{"--autoplay", "--screenshot-width", "0"}, false},
         {{"--host-video", "maybe"}, false},
     };
     for (auto& c : cases) {
@@ -56,7 +67,9 @@ TEST(Options, GoodAndBadCommandLines) {
         for (auto* a : c.args) argv.push_back(const_cast<char*>(a));
         RunOptions o;
         auto err = parse_options(int(argv.size()), argv.data(), o);
-        EXPECT_EQ(!err, c.ok) << (err ? *err : "");
+        EXPECT_EQ(!err, c.ok) << (err ? *err : "") << " for " << c.args.back();
+        // A refusal names the option refused (the first, or the one after --autoplay).
+        if (err) EXPECT_NE(err->find(c.args[c.args.size() > 1 && c.args[0] == std::string("--autoplay")]), std::string::npos) << *err;
     }
     RunOptions o;
     const char* argv[] = {"x", "--headless", "--seconds", "3", "--seed", "9"};
