@@ -4,6 +4,7 @@
 #include "engine/backend/headless/harness.h"
 #include "engine/backend/headless/script.h"
 #include "engine/backend/headless/script_player.h"
+#include "engine/backend/headless/session.h"
 #include "engine/core/director.h"
 
 using namespace engine;
@@ -83,44 +84,52 @@ TEST(Options, GoodAndBadCommandLines) {
     EXPECT_TRUE(o.seed_given);
 }
 
-// A scripted drag is a finger: down at its start, one move a frame in even steps with the
+// Scripted gestures reach the game as a finger would, one step a frame: a tap is down then
+// up on the next frame; a drag is down at its start, one move a frame in even steps with the
 // last one on its end point, then the lift there.
-TEST(Script, ADragMovesInEvenStepsOntoItsEndBeforeTheFingerLifts) {
-    Harness h;
-    struct Seen {
-        char what;
-        Vec2 at;
+TEST(Script, GesturesReachTheGameAsAFingerWould) {
+    struct Case {
+        const char* script;
+        std::string kinds;         // d down, m move, u up, in the order the game gets them
+        std::vector<Vec2> points;  // design points of each, through the squash
+    } cases[] = {
+        {"tap 100 200\n", "du", {{100, 200}, {100, 200}}},
+        {"down 10 20\nmove 30 40\nup 50 60\n", "dmu", {{10, 20}, {30, 40}, {50, 60}}},
+        {"drag 100 200 400 500 0.1\n", "dmmmmmmu",
+         {{100, 200}, {150, 250}, {200, 300}, {250, 350}, {300, 400}, {350, 450}, {400, 500}, {400, 500}}},
     };
-    std::vector<Seen> seen;
-    Scene* s = Scene::create();
-    TouchListener l;
-    l.on_began = [&](Touch& t, Event&) {
-        seen.push_back({'d', t.location()});
-        return true;
-    };
-    l.on_moved = [&](Touch& t, Event&) { seen.push_back({'m', t.location()}); };
-    l.on_ended = [&](Touch& t, Event&) { seen.push_back({'u', t.location()}); };
-    director().dispatcher().add_touch_listener(std::move(l), s);
-    director().run_with_scene(s);
-    h.tick();
-
-    std::vector<ScriptCommand> cmds;
-    ASSERT_FALSE(parse_script("drag 100 200 400 500 0.1\n", "s", cmds));
-    ScriptPlayer player;
-    player.load(cmds);
-    for (int f = 0; f < 30 && !player.finished(); ++f) {
-        player.step(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        Harness h;
+        std::string kinds;
+        std::vector<Vec2> at;
+        Scene* s = Scene::create();
+        TouchListener l;
+        l.on_began = [&](Touch& t, Event&) {
+            kinds += 'd', at.push_back(t.location());
+            return true;
+        };
+        l.on_moved = [&](Touch& t, Event&) { kinds += 'm', at.push_back(t.location()); };
+        l.on_ended = [&](Touch& t, Event&) { kinds += 'u', at.push_back(t.location()); };
+        director().dispatcher().add_touch_listener(std::move(l), s);
+        director().run_with_scene(s);
         h.tick();
-    }
-    ASSERT_TRUE(player.finished());
-    ASSERT_EQ(seen.size(), 8u) << "down, six moves (0.1 s), up";
-    EXPECT_EQ(seen.front().what, 'd');
-    EXPECT_EQ(seen.back().what, 'u');
-    const Vec2 from = seen.front().at, to = seen.back().at;
-    EXPECT_GT(from.distance(to), 300.0f);
-    for (int i = 1; i <= 6; ++i) {
-        EXPECT_EQ(seen[i].what, 'm');
-        const Vec2 want = from + (to - from) * (float(i) / 6.0f);
-        EXPECT_LT(seen[i].at.distance(want), 0.01f) << "move " << i;
+
+        std::vector<ScriptCommand> cmds;
+        ASSERT_FALSE(parse_script(c.script, "s", cmds));
+        ScriptPlayer player;
+        player.load(cmds);
+        for (int f = 0; f < 30 && !player.finished(); ++f) {
+            player.step(nullptr);
+            h.tick();
+            EXPECT_LE(at.size(), std::size_t(f + 1)) << "one step a frame";
+        }
+        ASSERT_TRUE(player.finished());
+        EXPECT_EQ(kinds, c.kinds);
+        ASSERT_EQ(at.size(), c.points.size());
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            const Vec2 want = Touch(0, design_to_view(c.points[i])).location();
+            EXPECT_LT(at[i].distance(want), 0.01f) << i;
+        }
     }
 }
