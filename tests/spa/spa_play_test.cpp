@@ -21,6 +21,7 @@ TEST_F(Bride, PlaysAllSixteenToolUsesToCompletionOnce) {
     EXPECT_TRUE(view->Panel->Next_Menu->visible());
     EXPECT_EQ(Played("View_Complete_Sfx.mp3"), 1);
     // ... and neither is left in the completed picture.
+    EXPECT_EQ(Dirt().live, 0) << "dust left on the face";
     EXPECT_EQ(test_support::Shown_By(view->Eye_Dirt).pixels, 0) << "the dark circles";
 
     // More put-backs schedule the check again, but the level completes only once.
