@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "app/globals.h"
 #include "engine/backend/headless/autoplay.h"
 #include "engine/backend/headless/session.h"
 #include "engine/system/trace.h"
@@ -128,7 +127,12 @@ TEST_F(LevelPlans, ALevelCompletesOnlyByAFanfareOfItsOwn) {
         o.autoplay_scripts = dir_.string();
         o.store = (dir_ / "store.txt").string();
         o.trace = (dir_ / "trace.jsonl").string();
-        engine::Session session(o, [] { return std::make_unique<AppDelegate>("complete"); });
+        // Each case as in a fresh process.
+        engine::Session session(o, [] {
+            auto app = std::make_unique<AppDelegate>("complete");
+            app->reset_process_state();
+            return app;
+        });
         ASSERT_EQ(session.boot(), 0);
         for (int f = 0; f < 60 * 600 && !session.done(); ++f) session.frame(1.0f / 60);
         ASSERT_TRUE(session.done());
@@ -149,7 +153,6 @@ TEST_F(LevelPlans, ALevelCompletesOnlyByAFanfareOfItsOwn) {
         }
         EXPECT_EQ(completed, c.completed);
         EXPECT_TRUE(failed_started) << "the failing level was played";
-        reset_globals();
     }
 }
 
