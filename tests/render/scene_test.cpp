@@ -228,6 +228,26 @@ TEST_F(SceneTest, ChildrenAtZeroAndAboveDrawOverTheirParentAndBelowZeroUnderIt) 
     }
 }
 
+// A parent's opacity reaches its children only when it cascades it.
+TEST_F(SceneTest, AParentsOpacityReachesItsChildrenOnlyWhenItCascades) {
+    for (bool cascade : {false, true}) {
+        Scene* s = Scene::create();
+        Sprite* parent = Sprite::create(solid(20, 20, pack_rgba(255, 255, 255, 255)));
+        parent->set_position(30, 30);
+        parent->set_opacity(102);
+        parent->set_cascade_opacity(cascade);
+        Sprite* child = Sprite::create(solid(20, 20, pack_rgba(255, 255, 255, 255)));
+        child->set_position(50, 50);  // beside the parent, clear of it
+        parent->add_child(child);
+        s->add_child(parent);
+        Framebuffer fb(100, 100, pack_rgba(0, 0, 0, 255));
+        Renderer r(fb);
+        s->visit(r, Affine::identity(), 255);
+        EXPECT_EQ(pixel_r(fb.at(30, 99 - 30)), 102u) << "the parent itself";
+        EXPECT_EQ(pixel_r(fb.at(70, 99 - 70)), cascade ? 102u : 255u) << "the child, cascading " << cascade;
+    }
+}
+
 // A fade or a tint sets the step nearest to where it is: each frame of a white square fading
 // in, or tinted down, over black shows exactly that step.
 TEST_F(SceneTest, EachFrameOfAFadeOrATintShowsTheNearestStep) {
