@@ -2,6 +2,7 @@
 // dryer that dries only what the cone painted.
 #include "engine/render/canvas.h"
 #include "tests/mehndi/mehndi_fixture.h"
+#include "tests/support/shown.h"
 
 namespace mehndi_test {
 namespace {
@@ -125,6 +126,17 @@ TYPED_TEST(Henna, TheDryerDriesOnlyPointsTheConePainted) {
     EXPECT_EQ(v->Points.Marker(missed)->tag(), 0);
     EXPECT_TRUE(v->Points.Drop(missed)->visible());
     EXPECT_EQ(v->Counter[9], v->Points.Count_Tagged(2));
+
+    // Half-way through the pass the drop of each point dried so far is gone from the picture,
+    // while the drops ahead still show.
+    this->Visit(0, this->Points() / 2);
+    ASSERT_TRUE(v->Holding);
+    std::vector<engine::Node*> dried, wet;
+    for (int i = 0; i < this->Points(); ++i) (v->Points.Marker(i)->tag() == 2 ? dried : wet).push_back(v->Points.Drop(i));
+    ASSERT_GT(dried.size(), 2u);
+    ASSERT_GT(wet.size(), 2u);
+    EXPECT_EQ(test_support::Shown_By(dried).pixels, 0) << "drops left on dried points";
+    EXPECT_GT(test_support::Shown_By(wet).pixels, 0);
 
     for (int round = 0; round < 4 && v->Holding; ++round) this->Visit(0, this->Points());
     ASSERT_FALSE(v->Holding);
