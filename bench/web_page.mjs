@@ -75,6 +75,7 @@ for (const [level, name] of levels) {
     try {
       await playScript(page, await ctx.newCDPSession(page), script, {
         frameLimit,
+        maxSeconds: 600,
         onFrame: (st) => { work.push(st.tickingMs - before); before = st.tickingMs; },
       });
     } catch (e) {
