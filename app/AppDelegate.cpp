@@ -1,8 +1,8 @@
 #include "app/AppDelegate.h"
 
 #include "app/Loading_Screen.h"
-#include "app/globals.h"
-#include "app/progress_keys.h"
+#include "game/globals.h"
+#include "game/progress_keys.h"
 #include "bridge/BridgeClass.h"
 #include "bridge/Host_Callbacks.h"
 #include "bridge/SimulatedHost.h"

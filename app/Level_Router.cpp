@@ -1,7 +1,9 @@
 #include "app/Level_Router.h"
 
 #include "app/Level_Screen.h"
+#include "app/Loading_Screen.h"
 #include "app/MainScreen.h"
+#include "game/navigation.h"
 #include "scenes/courtship/Card_Decoration.h"
 #include "scenes/courtship/Dating_View.h"
 #include "scenes/courtship/Ganpati_Sthapan.h"
@@ -70,3 +72,18 @@ void open_level_selection_by_back() {
 }
 
 }  // namespace router
+
+namespace {
+
+engine::Scene* make_main_menu() { return router::main_menu_route().make(); }
+
+engine::Scene* make_level(int level) {
+    const router::Route* r = router::level_route(level);
+    return r ? r->make() : nullptr;
+}
+
+constexpr game::Navigation kNavigation{&make_main_menu, &make_level, &Loading_Screen::createScene,
+                                       &router::open_level_selection_by_back};
+const bool kNavigationRegistered = (game::set_navigation(kNavigation), true);
+
+}  // namespace

@@ -4,8 +4,8 @@
 
 #include "app/Level_Router.h"
 #include "app/Loading_Screen.h"
-#include "app/globals.h"
-#include "app/progress_keys.h"
+#include "game/globals.h"
+#include "game/progress_keys.h"
 #include "engine/action/action.h"
 #include "engine/fx/particle_system.h"
 #include "engine/render/sprite.h"

@@ -1,7 +1,7 @@
 #include "app/Loading_Screen.h"
 
 #include "app/Level_Router.h"
-#include "app/globals.h"
+#include "game/globals.h"
 #include "app/loading_visuals.h"
 #include "bridge/BridgeClass.h"
 #include "engine/action/action.h"

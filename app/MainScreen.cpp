@@ -1,7 +1,7 @@
 #include "app/MainScreen.h"
 
 #include "app/Loading_Screen.h"
-#include "app/globals.h"
+#include "game/globals.h"
 #include "bridge/BridgeClass.h"
 #include "bridge/host_config.h"
 #include "engine/action/action.h"

@@ -2,7 +2,7 @@
 // notes, and the dot connect while a finger traces through the dots.
 #include <benchmark/benchmark.h>
 
-#include "app/globals.h"
+#include "game/globals.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/render/frame.h"
 #include "engine/render/framebuffer.h"

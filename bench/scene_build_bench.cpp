@@ -8,7 +8,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/Level_Router.h"
-#include "app/globals.h"
+#include "game/globals.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/core/director.h"
 #include "engine/core/ref.h"

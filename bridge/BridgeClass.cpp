@@ -2,11 +2,12 @@
 
 #include <string>
 
-#include "app/globals.h"
-#include "app/progress_keys.h"
 #include "bridge/host_config.h"
 #include "engine/system/java.h"
 #include "engine/system/store.h"
+#include "game/globals.h"
+#include "game/navigation.h"
+#include "game/progress_keys.h"
 
 namespace {
 
@@ -42,3 +43,8 @@ void BridgeClass::showRewardedVideo() {
 void BridgeClass::shareImage() { call_host("openShare"); }
 
 void BridgeClass::rateUs() { call_host("RateUs"); }
+
+namespace {
+constexpr game::Host_Calls kHostCalls{&BridgeClass::showRewardedVideo, &BridgeClass::requestRewardedVideo};
+const bool kHostCallsRegistered = (game::set_host_calls(kHostCalls), true);
+}  // namespace

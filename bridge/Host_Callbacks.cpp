@@ -7,8 +7,8 @@
 #include <map>
 #include <mutex>
 
-#include "app/globals.h"
-#include "app/progress_keys.h"
+#include "game/globals.h"
+#include "game/progress_keys.h"
 #include "engine/core/director.h"
 #include "engine/system/host.h"
 #include "engine/system/log.h"

@@ -1,12 +1,12 @@
 #include "common/Activity_Scene.h"
 
-#include "app/Level_Router.h"
 #include "common/Hand_Indication.h"
 #include "common/Reward_Popup.h"
 #include "common/Scene_Input.h"
 #include "common/Setting_Panal.h"
 #include "engine/system/audio.h"
 #include "engine/system/log.h"
+#include "game/navigation.h"
 
 using namespace engine;
 
@@ -65,7 +65,7 @@ void Activity_Scene::onKeyRealeased(KeyCode keyCode, Event*) {
     if (keyCode != KeyCode::back) return;
     audio().stop_all_effects();
     if (Back_Disables_Input()) Disable_touch();
-    router::open_level_selection_by_back();
+    game::navigation().level_selection_by_back();
 }
 
 void Activity_Scene::Stop_Loop_Sound() {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
+#include "game/globals.h"
 #include "common/Activity_Scene.h"
 #include "common/Design.h"
 #include "common/Hand_Indication.h"

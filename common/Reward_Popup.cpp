@@ -1,7 +1,5 @@
 #include "common/Reward_Popup.h"
 
-#include "app/globals.h"
-#include "bridge/BridgeClass.h"
 #include "common/Scene_Input.h"
 #include "engine/action/action.h"
 #include "engine/core/director.h"
@@ -9,6 +7,8 @@
 #include "engine/system/audio.h"
 #include "engine/system/log.h"
 #include "engine/system/store.h"
+#include "game/globals.h"
+#include "game/navigation.h"
 
 using namespace engine;
 
@@ -104,8 +104,8 @@ bool Reward_Popup::OnTouchBegan(Touch* touch, Event*) {
     } else if (Hit(Yes_Button) && Yes_Button->running_action_count() == 0 && container_idle) {
         audio().play_effect("Tap_Sound.mp3");
         Yes_Button->run_action(seq(scale_to(0.1f, 0.9f), scale_to(0.1f, 1.0f), delay(1.0f), call([] {
-                                       BridgeClass::showRewardedVideo();
-                                       BridgeClass::requestRewardedVideo();
+                                       game::host_calls().show_rewarded_video();
+                                       game::host_calls().request_rewarded_video();
                                    })));
     }
     return true;

@@ -1,8 +1,5 @@
 #include "common/Setting_Panal.h"
 
-#include "app/Level_Router.h"
-#include "app/Loading_Screen.h"
-#include "app/globals.h"
 #include "common/Design.h"
 #include "engine/action/action.h"
 #include "engine/core/director.h"
@@ -10,6 +7,8 @@
 #include "engine/system/store.h"
 #include "engine/ui/menu.h"
 #include "engine/ui/menu_item.h"
+#include "game/globals.h"
+#include "game/navigation.h"
 
 using namespace engine;
 
@@ -122,12 +121,12 @@ void Setting_Panal::NextAction() {
 }
 
 void Setting_Panal::Go_Home() {
-    director().replace_scene(router::main_menu_route().make(), TransitionKind::page_forward, kPage);
+    director().replace_scene(game::navigation().main_menu(), TransitionKind::page_forward, kPage);
 }
 
 void Setting_Panal::Go_Next() {
     if (next_open_)
-        director().replace_scene(Loading_Screen::createScene(Selected_Level, Ad_On_Leaving(leaving_level_)),
+        director().replace_scene(game::navigation().loading(Selected_Level, Ad_On_Leaving(leaving_level_)),
                                  TransitionKind::page_forward, kPage);
     else
         replace_level();
@@ -135,7 +134,7 @@ void Setting_Panal::Go_Next() {
 
 void Setting_Panal::replace_level() {
     audio().stop_all_effects();
-    director().replace_scene(router::level_route(0)->make(), TransitionKind::page_forward, kPage);
+    director().replace_scene(game::navigation().level(0), TransitionKind::page_forward, kPage);
 }
 
 void Setting_Panal::replace_PlayeAre() {
@@ -146,7 +145,7 @@ void Setting_Panal::replace_PlayeAre() {
         Touch_Enable();
         return;
     }
-    director().replace_scene(router::level_route(level)->make(), kReplayTransition[level], kPage);
+    director().replace_scene(game::navigation().level(level), kReplayTransition[level], kPage);
 }
 
 void Setting_Panal::Touch_Enable() {

@@ -3,7 +3,7 @@
 // entry 0; entries 1 to 11 are the make-up categories.
 #pragma once
 
-#include "app/globals.h"
+#include "game/globals.h"
 
 namespace bride_look {
 

@@ -2,8 +2,8 @@
 
 #include "common/Scene_Sprites.h"
 
-#include "app/globals.h"
-#include "app/progress_keys.h"
+#include "game/globals.h"
+#include "game/progress_keys.h"
 #include "common/Design.h"
 #include "common/Tool_Pop_In.h"
 #include "engine/action/action.h"

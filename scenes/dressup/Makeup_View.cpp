@@ -2,7 +2,7 @@
 
 #include "common/Scene_Sprites.h"
 
-#include "app/progress_keys.h"
+#include "game/progress_keys.h"
 #include "common/Design.h"
 #include "common/Hand_Indication.h"
 #include "engine/action/action.h"

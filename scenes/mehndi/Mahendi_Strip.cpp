@@ -1,7 +1,7 @@
 // The strip of ten henna designs: choosing one starts the henna tray; a locked one (hand
 // only) offers a rewarded video through the scene's popup.
-#include "app/globals.h"
-#include "app/progress_keys.h"
+#include "game/globals.h"
+#include "game/progress_keys.h"
 #include "common/Hand_Indication.h"
 #include "engine/action/action.h"
 #include "engine/render/sprite.h"

@@ -2,7 +2,7 @@
 
 #include "common/Scene_Sprites.h"
 
-#include "app/globals.h"
+#include "game/globals.h"
 #include "common/Hand_Indication.h"
 #include "common/Setting_Panal.h"
 #include "engine/action/action.h"

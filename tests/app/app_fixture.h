@@ -9,7 +9,7 @@
 
 #include "app/AppDelegate.h"
 #include "bridge/SimulatedHost.h"
-#include "app/globals.h"
+#include "game/globals.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/system/trace.h"
 

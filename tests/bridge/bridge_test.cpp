@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/globals.h"
+#include "game/globals.h"
 #include "bridge/BridgeClass.h"
 #include "bridge/Host_Callbacks.h"
 #include "engine/backend/headless/harness.h"

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "app/globals.h"
+#include "game/globals.h"
 #include "bridge/BridgeClass.h"
 #include "bridge/Host_Callbacks.h"
 #include "bridge/SimulatedHost.h"

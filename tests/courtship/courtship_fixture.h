@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <string>
 
-#include "app/globals.h"
-#include "app/progress_keys.h"
+#include "game/globals.h"
+#include "game/progress_keys.h"
 #include "common/Held_Item.h"
 #include "common/Setting_Panal.h"
 #include "engine/backend/headless/harness.h"

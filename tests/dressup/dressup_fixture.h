@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/progress_keys.h"
+#include "game/globals.h"
+#include "game/progress_keys.h"
 #include "common/Category_Panel.h"
 #include "common/Hand_Indication.h"
 #include "common/Reward_Popup.h"

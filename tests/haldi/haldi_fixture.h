@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/progress_keys.h"
+#include "game/globals.h"
+#include "game/progress_keys.h"
 #include "common/Hand_Indication.h"
 #include "common/Held_Item.h"
 #include "common/Setting_Panal.h"

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/progress_keys.h"
+#include "game/globals.h"
+#include "game/progress_keys.h"
 #include "bridge/Host_Callbacks.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/core/director.h"

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/globals.h"
-#include "app/progress_keys.h"
+#include "game/globals.h"
+#include "game/progress_keys.h"
 #include "common/Hand_Indication.h"
 #include "common/Setting_Panal.h"
 #include "engine/backend/headless/harness.h"

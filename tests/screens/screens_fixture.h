@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <string>
 
-#include "app/globals.h"
-#include "app/progress_keys.h"
+#include "game/globals.h"
+#include "game/progress_keys.h"
 #include "bridge/Host_Callbacks.h"
 #include "common/Activity_Scene.h"
 #include "engine/backend/headless/harness.h"

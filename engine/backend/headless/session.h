@@ -48,6 +48,11 @@ public:
     // Screenshot, store dump, monkey summary; returns the process exit status.
     int finish();
 
+    // The frame's size in pixels, set by the window before boot (its drawable size): every
+    // launch draws at it with the art set that suits it. Without it, --scale gives the size,
+    // else the frame is the design size.
+    void set_frame_pixels(PixelSize px) { frame_pixels_ = px; }
+
     // How to save the current frame; set by the backend (the window saves what it presented).
     std::function<bool(const std::string&)> save_screenshot;
 
@@ -61,6 +66,8 @@ public:
 
 private:
     void launch();
+    // Applies the frame size and its art set to the view (a reset forgets them).
+    void apply_frame();
     // The game ended itself or a cycle is over: start it again in this process, as a player would.
     void relaunch();
     void after_autoplay_frame();
@@ -74,6 +81,7 @@ private:
 
     RunOptions opts_;
     AppFactory factory_;
+    PixelSize frame_pixels_;
     std::unique_ptr<Application> app_;
     bool done_ = false;
     bool files_checked_ = false;

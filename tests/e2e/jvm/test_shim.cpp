@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
-#include "app/globals.h"
+#include "game/globals.h"
 #include "bridge/BridgeClass.h"
 #include "bridge/host_config.h"
 #include "engine/backend/headless/session.h"

@@ -10,7 +10,7 @@ cd "$src"
 flags=(-std=c++20 -O1 -g -fPIC -fsanitize=thread -I. -I"$jinc" -I"$jinc/linux" -isystem /usr/include/stb
        "-DSAGA_PACK_DIR=\"$pack\"" "-DSAGA_SOURCE_DIR=\"$src\"")
 mapfile -t sources < <(ls engine/{core,action,input,render,fx,ui,system}/*.cpp engine/backend/headless/*.cpp \
-                          engine/backend/jni/*.cpp app/*.cpp bridge/*.cpp common/*.cpp scenes/*/*.cpp 2>/dev/null |
+                          engine/backend/jni/*.cpp app/*.cpp game/*.cpp bridge/*.cpp common/*.cpp scenes/*/*.cpp 2>/dev/null |
                        grep -v '/main\.cpp$')
 printf '%s\n' "${sources[@]}" | xargs -P6 -I{} sh -c 'o="$0/$(echo {} | tr / _).o"; [ "$o" -nt {} ] || g++ "$@" -c {} -o "$o"' "$out" "${flags[@]}"
 objs=()

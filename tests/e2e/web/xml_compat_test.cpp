@@ -1,4 +1,4 @@
-// The browser build reads particle descriptions with its own small XML reader (web/compat);
+// The browser build reads particle descriptions with its own small XML reader (engine/compat);
 // here it is read side by side with pugixml on the pack's files and on damaged input.
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #define pugi web_pugi
-#include "web/compat/pugixml.hpp"
+#include "engine/compat/pugixml.hpp"
 #undef pugi
 
 namespace {

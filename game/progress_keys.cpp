@@ -1,4 +1,4 @@
-#include "app/progress_keys.h"
+#include "game/progress_keys.h"
 
 #include <algorithm>
 #include <array>
