@@ -3,10 +3,11 @@
 level was reached by its route and played in, and the events add up.
 
 usage: check_tour.py GAME OUT_DIR EVENTS SEED [SEED...]
-       check_tour.py --table OUT_DIR MIN_EVENTS SCENE... (after the runs: the events per scene
-       of every run's summary added up; every scene visited, and each scene named, at least
-       MIN_EVENTS)
+       check_tour.py --table OUT_DIRS MIN_EVENTS SCENE... (after the runs: the events per scene
+       of every run's summary in the folders (a glob) added up; every scene visited, and each
+       scene named, at least MIN_EVENTS)
 """
+import glob
 import os
 import re
 import subprocess
@@ -76,14 +77,12 @@ def check(game, out, events, seed):
     return errors, run
 
 
-def table(out, least, named):
+def table(dirs, least, named):
     total = {}
     runs = 0
-    for name in sorted(os.listdir(out)):
-        if not (name.startswith("summary_") and name.endswith(".txt")):
-            continue
+    for path in sorted(glob.glob(os.path.join(dirs, "summary_*.txt"))):
         runs += 1
-        line = open(os.path.join(out, name)).read()
+        line = open(path).read()
         per_scene = re.search(r"; events per scene: (.*); scenes visited: (.*)$", line.strip())
         for item in per_scene.group(1).split(", "):
             scene, _, n = item.rpartition("=")
