@@ -10,10 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/backend/headless/harness.h"
 #include "engine/system/store.h"
 #include "engine/system/trace.h"
+#include "tests/support/own_dir.h"
 
 using namespace engine;
 
@@ -143,15 +145,43 @@ TEST(Store, DumpIsSortedKeyValueLines) {
 }
 
 TEST(Store, ASaveCutShortLoadsTheNewestCompleteCopy) {
+    // Stopped after the new copy was written and synced but before it took the store's name:
+    // the store and its backup hold the save before, the temporary copy the newest one. Every
+    // save of a launch is newer than the one before it, not only the first.
+    struct Case {
+        const char* what;
+        std::vector<int> saves;  // saves made by each launch; the last one is cut short
+    } cases[] = {
+        {"the first save ever", {1}},
+        {"the second save of a launch", {2}},
+        {"the fifth save of a launch", {5}},
+        {"the first save of a second launch", {2, 1}},
+        {"the third save of a second launch", {1, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        const std::string p = h.store_path();
+        int v = 0;
+        for (int saves : c.saves) {
+            store().open(p);
+            for (int i = 0; i < saves; ++i) {
+                store().set_int("v", ++v);
+                ASSERT_TRUE(store().flush());
+            }
+        }
+        ASSERT_EQ(std::rename(p.c_str(), (p + ".tmp").c_str()), 0);
+        if (std::filesystem::exists(p + ".old")) std::filesystem::copy_file(p + ".old", p);
+        store().open(p);
+        EXPECT_EQ(store().get_int("v"), v);
+        // The next flush puts the newest copy in place for the launch after.
+        store().flush();
+        store().open(p);
+        EXPECT_EQ(store().get_int("v"), v);
+    }
     Harness h;
-    store().set_int("v", 1);
-    store().flush();
     store().set_int("v", 2);
-    store().flush();  // the first version is now the backup
-    // Stopped after the new copy was written and synced but before it took the store's name.
-    std::rename(h.store_path().c_str(), (h.store_path() + ".tmp").c_str());
-    store().open(h.store_path());
-    EXPECT_EQ(store().get_int("v"), 2);
+    store().flush();
     // Stopped while the new copy was being written: the current file is still the newest whole one.
     store().flush();
     write_file(h.store_path() + ".tmp", "# shaadi-saga store 1\ni v=3\n");
@@ -165,7 +195,7 @@ TEST(Store, ASaveCutShortLoadsTheNewestCompleteCopy) {
 // quietly, and the store says what is unsaved until a write goes through again.
 TEST(Store, AnUnwritableStoreIsReportedOnceAndRetried) {
     Harness h;
-    const std::string dir = ::testing::TempDir() + "saga-store-blocked";
+    const std::string dir = (test_support::Own_Dir() / "blocked").string();
     std::remove((dir + "/store.txt").c_str());
     ::rmdir(dir.c_str());
     write_file(dir, "a plain file where the store's folder should be");
