@@ -49,7 +49,8 @@ public:
     int finish();
 
     // How to save the current frame; set by the backend (the window saves what it presented).
-    std::function<bool(const std::string&)> save_screenshot;
+    // False, with the reason in `why`, when the picture was not saved whole.
+    std::function<bool(const std::string& path, std::string& why)> save_screenshot;
 
     Application* app() const { return app_.get(); }
     long monkey_events_sent() const { return monkey_sent_; }
@@ -70,6 +71,7 @@ private:
     // Starts the game again and routes it into the tour's next level.
     void tour_next();
     void watch_input_switch();
+    // A screenshot not saved (the final one, a script's or the autoplay's) fails the run.
     bool take_screenshot(const std::string& path);
 
     RunOptions opts_;
@@ -79,6 +81,7 @@ private:
     bool files_checked_ = false;
     int status_ = 0;
     bool failed_ = false;
+    bool screenshot_lost_ = false;
 
     // script
     std::vector<ScriptCommand> script_;

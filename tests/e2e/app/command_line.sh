@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What a first user meets on the command line: bad paths exit 2 with a message naming the
-# option, the three output files behave alike, a store that cannot be written is reported
-# once, the development log stays off the terminal, and play.sh takes paths from where the
+# option, the three output files behave alike, a screenshot or a store that cannot be written
+# is reported once and fails the run, the development log stays off the terminal, and play.sh takes paths from where the
 # user stands.
 # command_line.sh EXE PLAY_SH LEVEL1_SCRIPT OUT CASE
 set -uo pipefail
@@ -43,6 +43,12 @@ CASES
 output_folders_made)
     run 0 --headless --seconds 1 --trace t/1/trace.jsonl --store s/1/store.txt --screenshot p/1/shot.png
     for f in t/1/trace.jsonl s/1/store.txt p/1/shot.png; do [ -s "$f" ] || fail "$f was not written"; done
+    ;;
+screenshot_unwritable)
+    # The disk takes none of the picture: the run says why and fails.
+    run 1 --headless --seconds 1 --store s.txt --screenshot /dev/full
+    says "could not save the screenshot /dev/full: No space left on device"
+    [ "$(grep -c . err.txt)" -eq 1 ] || fail "more than one line: $(head -c 400 err.txt)"
     ;;
 store_unwritable)
     # The default store location lies under a plain file, so every flush fails.
