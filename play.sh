@@ -19,10 +19,11 @@ if [ "${1:-}" = "--web" ]; then
     done
     . "$repo/scripts/deps.sh"
     saga_need_packages emscripten python3 || exit 1
-    (cd "$repo" && cmake --preset release >/dev/null && cmake --build --preset release -j"$(nproc)" --target asset_pack)
-    "$repo/web/build.sh" "$repo/build/release/pack" "$repo/build/web"
-    echo "Shaadi Saga is served at http://127.0.0.1:$port/shaadi-saga.html (Ctrl-C stops the server)"
-    exec python3 -m http.server --bind 127.0.0.1 --directory "$repo/build/web" "$port"
+    (cd "$repo" && cmake --preset release >/dev/null &&
+        cmake --build --preset release -j"$(nproc)" --target asset_pack web_icon_files)
+    "$repo/web/build.sh" "$repo/build/release/pack" "$repo/build/release/web-icons" "$repo/build/web"
+    # Only the page's own files (dist/), never the build tree around them.
+    exec python3 "$repo/web/serve.py" "$repo/build/web/dist" "$port"
 fi
 if [ -n "${SAGA_PLAY_EXE:-}" ]; then
     # An executable already built (another preset, a test): play that one, build nothing.

@@ -23,6 +23,14 @@ bool known_shape(const std::string& shape);
 // Prints the file name over an image (a debugging aid, off by default).
 void draw_label(engine::Framebuffer& fb, const engine::ManifestEntry& e);
 
+// The pack's image files: JPEG for a `.jpg` name (the image must be opaque), else the smallest
+// lossless PNG. False, with the reason in `why`, when the file cannot be made or written.
+bool write_image(const engine::Framebuffer& fb, const std::string& path, std::string& why);
+std::string encode_png(const engine::Framebuffer& fb);
+std::string encode_jpeg(const engine::Framebuffer& fb, int quality);
+// Opaque backgrounds are large and smooth: at this quality the banding of 8x8 blocks is not seen.
+constexpr int kJpegQuality = 88;
+
 // A particle description (XML property list) for a burst in the row's colour.
 std::string particle_plist(const engine::ManifestEntry& e);
 

@@ -121,14 +121,14 @@ int main(int argc, char** argv) {
                 if (e.kind == "image") {
                     engine::Framebuffer fb = assetgen::is_art(e) ? assetgen::paint_art(e, art_dir) : assetgen::paint_image(e);
                     if (label) assetgen::draw_label(fb, e);
-                    ok = engine::write_png(fb, p.string());
+                    ok = assetgen::write_image(fb, p.string(), why);
                     if (!sheet.empty()) images[i] = std::move(fb);
                 } else if (e.kind == "particle") {
                     ok = write_file(p, assetgen::particle_plist(e));
                 } else {
                     ok = write_file(p, assetgen::make_sound(e));
                 }
-                if (!ok) why = "cannot write " + p.string();
+                if (!ok && why.empty()) why = "cannot write " + p.string();
             } catch (const std::exception& ex) {
                 ok = false;
                 why = ex.what();

@@ -4,11 +4,12 @@
 (function () {
   'use strict';
   const DESIGN_W = 768, DESIGN_H = 1024;
-  const STORE_KEY = 'shaadi-saga/store.txt';
+  const STORE_FILE_KEY = 'shaadi-saga/store.txt';
   const query = new URLSearchParams(location.search);
 
   const saga = Module.saga = {
     firstFrameMs: -1,
+    runtimeMs: -1,
     presents: 0,
     storeSaves: 0,
     canvas: null,
@@ -26,18 +27,91 @@
   Module.arguments = args;
 
   // ---- the store ----
+  // Each line of the store file is kept as its own item, so a value the browser refuses (over
+  // its quota) costs that value only: it is reported once and the rest keeps saving. An index
+  // item keeps the lines' order and the file's end line; reading puts the file back together,
+  // with its end line counted again over the lines that were kept.
+  const STORE_INDEX = 'shaadi-saga/store/index';
+  const STORE_LINE = 'shaadi-saga/store/line/';
+  const STORE_HEADER = '# shaadi-saga store 1';
+  function fnv1a(text) {
+    let h = 0x811c9dc5;
+    for (const b of new TextEncoder().encode(text)) {
+      h ^= b;
+      h = Math.imul(h, 0x01000193) >>> 0;
+    }
+    return h >>> 0;
+  }
+  function lineKey(line) { return line.slice(2, line.indexOf('=', 2)); }
+  const refused = new Set();
   saga.store = {
+    refusedLines: 0,
+    // The file as it was saved, or null when nothing was.
     read() {
-      try { return localStorage.getItem(STORE_KEY); } catch (e) { return null; }
-    },
-    save(text) {
+      let index;
       try {
-        localStorage.setItem(STORE_KEY, text);
-        saga.storeSaves++;
-        return true;
+        index = JSON.parse(localStorage.getItem(STORE_INDEX) || 'null');
       } catch (e) {
-        return false;
+        index = null;
       }
+      if (!index || !Array.isArray(index.keys)) {
+        // Saved whole by an earlier build.
+        try { return localStorage.getItem(STORE_FILE_KEY); } catch (e) { return null; }
+      }
+      let body = '', count = 0;
+      for (const k of index.keys) {
+        let line = null;
+        try { line = localStorage.getItem(STORE_LINE + k); } catch (e) { /* lost */ }
+        if (line === null) continue;
+        body += line + '\n';
+        count++;
+      }
+      const hash = fnv1a(body).toString(16).padStart(8, '0');
+      return STORE_HEADER + '\n' + body + '# end ' + count + ' ' + hash + ' ' + index.sequence + '\n';
+    },
+    // 0 when every line was kept, 1 when the browser refused some value (said here, once a
+    // value), 2 when nothing could be kept (storage switched off or full to the brim).
+    save(text) {
+      const lines = text.split('\n');
+      if (lines[0] !== STORE_HEADER) return 2;
+      const end = lines.find((l) => l.startsWith('# end ')) || '';
+      const sequence = (end.split(' ')[4] || '0').trim();
+      const keys = [];
+      let all = true;
+      let before;
+      try {
+        before = JSON.parse(localStorage.getItem(STORE_INDEX) || 'null');
+      } catch (e) {
+        before = null;
+      }
+      for (const line of lines.slice(1)) {
+        if (!line || line.startsWith('#')) continue;
+        const k = lineKey(line);
+        keys.push(k);
+        try {
+          if (localStorage.getItem(STORE_LINE + k) !== line) localStorage.setItem(STORE_LINE + k, line);
+          refused.delete(k);
+        } catch (e) {
+          all = false;
+          this.refusedLines++;
+          // Once a value: the browser keeps the value it last took, the others go on saving.
+          if (!refused.has(k)) {
+            refused.add(k);
+            console.error('shaadi-saga: the browser refused to keep the value of ' + k.slice(0, 80) +
+                          ' (' + line.length + ' characters; local storage full); the rest is saved');
+          }
+        }
+      }
+      try {
+        localStorage.setItem(STORE_INDEX, JSON.stringify({ keys, sequence }));
+        if (before && Array.isArray(before.keys))
+          for (const k of before.keys) if (!keys.includes(k)) localStorage.removeItem(STORE_LINE + k);
+        localStorage.removeItem(STORE_FILE_KEY);
+      } catch (e) {
+        return 2;
+      }
+      saga.storeSaves++;
+      return all ? 0 : 1;
     },
   };
 
@@ -51,24 +125,47 @@
   });
 
   // ---- the picture ----
+  // The game's frame goes to a canvas of its own size; the page's canvas is backed at the
+  // device's pixels, and the frame is drawn over it at that size (the same canvas when the
+  // sizes agree).
+  function frameCanvas(w, h) {
+    const shown = saga.canvas;
+    if (shown.width === w && shown.height === h) return shown;
+    if (!saga.frame || saga.frame.width !== w || saga.frame.height !== h) {
+      saga.frame = document.createElement('canvas');
+      saga.frame.width = w;
+      saga.frame.height = h;
+    }
+    return saga.frame;
+  }
   saga.present = function (ptr, w, h) {
-    const canvas = saga.canvas;
-    if (canvas.width !== w || canvas.height !== h || !saga.image) {
-      canvas.width = w;
-      canvas.height = h;
-      saga.image = saga.ctx2d.createImageData(w, h);
+    const target = frameCanvas(w, h);
+    if (!saga.image || saga.image.width !== w || saga.image.height !== h || saga.target !== target) {
+      saga.target = target;
+      saga.targetCtx = target === saga.canvas ? saga.ctx2d : target.getContext('2d', { alpha: false });
+      saga.image = saga.targetCtx.createImageData(w, h);
       saga.image32 = new Uint32Array(saga.image.data.buffer);
     }
     // Bytes R G B A, alpha premultiplied; the frame is opaque, as the window shows it.
     const src = new Uint32Array(HEAPU8.buffer, ptr, w * h);
     const dst = saga.image32;
     for (let i = 0; i < dst.length; i++) dst[i] = src[i] | 0xff000000;
-    saga.ctx2d.putImageData(saga.image, 0, 0);
+    saga.targetCtx.putImageData(saga.image, 0, 0);
+    saga.redraw();
     saga.presents++;
     if (saga.firstFrameMs < 0) {
       saga.firstFrameMs = performance.now();
       if (saga.onFirstFrame) saga.onFirstFrame();
     }
+  };
+  // The last frame again over the page's canvas (after a present, or when the page resized it).
+  saga.redraw = function () {
+    const canvas = saga.canvas, from = saga.target;
+    if (!from || from === canvas) return;
+    const ctx = saga.ctx2d;
+    ctx.imageSmoothingEnabled = true;
+    ctx.imageSmoothingQuality = 'high';
+    ctx.drawImage(from, 0, 0, canvas.width, canvas.height);
   };
 
   saga.openUrl = function (url) {
@@ -220,10 +317,11 @@
 
   // ---- input ----
   const PHASE = { down: 0, move: 1, up: 2, cancel: 3 };
+  // Page pixels to the view's (design units, y down): the canvas covers the whole view,
+  // whatever its backing size.
   function toView(e) {
     const r = saga.canvas.getBoundingClientRect();
-    const w = saga.canvas.width || DESIGN_W, h = saga.canvas.height || DESIGN_H;
-    return [(e.clientX - r.left) * w / r.width, (e.clientY - r.top) * h / r.height];
+    return [(e.clientX - r.left) * DESIGN_W / r.width, (e.clientY - r.top) * DESIGN_H / r.height];
   }
   function pointer(phase) {
     return function (e) {
@@ -279,6 +377,7 @@
 
   const onInit = Module.onRuntimeInitialized;
   Module.onRuntimeInitialized = function () {
+    saga.runtimeMs = performance.now();
     saga.started = true;
     if (document.hidden) Module._saga_visibility(1);
     if (onInit) onInit();
@@ -292,8 +391,17 @@
     pendingInput() { return Module._saga_pending_input(); },
     audio() { return audio.state(); },
     page() {
-      return { firstFrameMs: saga.firstFrameMs, presents: saga.presents, storeSaves: saga.storeSaves,
-               started: saga.started, lastPointer: saga.lastPointer || null };
+      const c = saga.canvas, r = c ? c.getBoundingClientRect() : null;
+      const info = Module.sagaPage || {};
+      return { firstFrameMs: saga.firstFrameMs, runtimeMs: saga.runtimeMs, presents: saga.presents, storeSaves: saga.storeSaves,
+               started: saga.started, lastPointer: saga.lastPointer || null, variant: info.variant || null,
+               build: info.build || null, refusedLines: saga.store.refusedLines,
+               canvas: c ? { width: c.width, height: c.height, left: r.left, top: r.top, cssWidth: r.width,
+                             cssHeight: r.height } : null };
     },
+    // The store file as the page would hand it to the game at the next load.
+    storedFile() { return saga.store.read(); },
+    // The game's last frame at its own size, before the page scales it (a PNG data URL).
+    frameImage() { return (saga.target || saga.canvas).toDataURL('image/png'); },
   };
 })();

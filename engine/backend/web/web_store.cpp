@@ -11,9 +11,10 @@
 namespace engine {
 
 namespace {
-// Returns 0 when saved, else 1 (the browser refused: storage full or switched off).
+// 0 when saved, 1 when the page kept all but a value it reported, 2 when the browser kept
+// nothing (storage full or switched off).
 // clang-format off
-EM_JS(int, js_save_store, (const char* text), { return Module.saga.store.save(UTF8ToString(text)) ? 0 : 1; });
+EM_JS(int, js_save_store, (const char* text), { return Module.saga.store.save(UTF8ToString(text)); });
 // clang-format on
 }  // namespace
 
@@ -24,7 +25,7 @@ void WebStore::sync() {
     if (!in) return;
     std::stringstream text;
     text << in.rdbuf();
-    if (js_save_store(text.str().c_str()) != 0) {
+    if (js_save_store(text.str().c_str()) == 2) {
         // Retried after the next write; said once, as the desktop says a full disk once.
         if (!reported_) report("the browser refused to keep the progress (local storage full or disabled)");
         reported_ = true;

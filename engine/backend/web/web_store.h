@@ -1,7 +1,7 @@
 // The settings store in the browser's local storage. The engine's store keeps writing its file
-// (in the page's in-memory file system); after a frame that wrote it, the file's text is copied
-// to local storage, and before the game starts the page puts the saved text back as the file,
-// so a reload starts as a second launch on the desktop does.
+// (in the page's in-memory file system); after a frame that wrote it, the file's lines are copied
+// to local storage, one item a value, and before the game starts the page puts the saved lines
+// back together as the file, so a reload starts as a second launch on the desktop does.
 #pragma once
 
 #include <cstdint>
