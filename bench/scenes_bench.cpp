@@ -16,9 +16,12 @@
 
 using namespace engine;
 
-static void BM_SceneFrame(benchmark::State& state) {
+// scale 2: a 1536 x 2048 frame drawn with the 2x art, as a tablet-sized window draws it.
+static void scene_frame(benchmark::State& state, int scale) {
     const int level = static_cast<int>(state.range(0));
     Harness h;
+    director().view().frame_size = director().view().design_size * float(scale);
+    director().view().art_scale = scale;
     install_transition_painter();
     const router::Route* route = level < 0 ? &router::main_menu_route() : router::level_route(level);
     if (level > 0) Selected_Level = level;
@@ -33,7 +36,10 @@ static void BM_SceneFrame(benchmark::State& state) {
     }
     reset_globals();
 }
+static void BM_SceneFrame(benchmark::State& state) { scene_frame(state, 1); }
+static void BM_SceneFrame_2x(benchmark::State& state) { scene_frame(state, 2); }
 BENCHMARK(BM_SceneFrame)->DenseRange(-1, 15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneFrame_2x)->DenseRange(-1, 15)->Unit(benchmark::kMillisecond);
 
 // ---- level 3: haldi making and removal -------------------------------------------------------
 

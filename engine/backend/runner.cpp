@@ -3,6 +3,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/backend/sdl/window.h"
 #include "engine/core/director.h"
@@ -12,6 +15,7 @@
 namespace engine {
 
 namespace {
+constexpr int kOwnMappingBytes = 256 * 1024;
 // A termination request only raises this flag: the frame under way finishes (and writes what
 // it saved) before the run ends the ordinary way, with the store and the app still alive.
 volatile std::sig_atomic_t g_stop_signal = 0;
@@ -28,6 +32,13 @@ void catch_stop_requests() {
 }  // namespace
 
 int run_main(int argc, char** argv, Session::AppFactory factory) {
+#ifdef __GLIBC__
+    // Decoded images and frames are megabytes each and come and go with the screens. Left to
+    // itself the allocator raises its mmap threshold after the first such block is freed and
+    // then carves the next ones out of its heap, where the holes they leave stay resident;
+    // with a fixed threshold each one is its own mapping, given back whole when it goes.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+#endif
     RunOptions opts;
     if (auto err = parse_options(argc, argv, opts)) {
         std::fprintf(stderr, "shaadi-saga: %s\n%s", err->c_str(), usage_text());

@@ -284,3 +284,13 @@ void Director::reset() {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+int art_scale_for(Size frame_pixels, Size design) {
+    if (!(design.width > 0) || !(design.height > 0)) return 1;
+    const float scale = std::max(frame_pixels.width / design.width, frame_pixels.height / design.height);
+    return scale > 1.25f ? 2 : 1;
+}
+
+}  // namespace engine

@@ -24,9 +24,18 @@ const char* transition_name(TransitionKind k);
 struct View {
     std::string title = "Shaadi Saga";
     Size design_size{768, 1024};
-    Size frame_size{768, 1024};  // the platform window in pixels
+    // The frame in pixels (the window's drawable, the page's canvas): the design space is
+    // drawn scaled onto it, each axis on its own.
+    Size frame_size{768, 1024};
+    // The art set in use, chosen once at start (art_scale_for): its images hold this many
+    // pixels per design unit, and canvases and labels are drawn as finely.
+    int art_scale = 1;
     bool exists = false;
 };
+
+// The art set that suits a frame of this many pixels: 2 once the design space is drawn more
+// than 1.25 times its size (upscaled 1x art blurs; 2x art shrinks well down to half), else 1.
+int art_scale_for(Size frame_pixels, Size design);
 
 struct ActiveTransition {
     TransitionKind kind = TransitionKind::none;

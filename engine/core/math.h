@@ -33,6 +33,12 @@ struct Size {
     constexpr Size operator*(float s) const { return {width * s, height * s}; }
 };
 
+// A size in whole pixels (a window, a frame).
+struct PixelSize {
+    int w = 0, h = 0;
+    bool operator==(const PixelSize&) const = default;
+};
+
 struct Rect {
     Vec2 origin;
     Size size;

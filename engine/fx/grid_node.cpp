@@ -70,9 +70,7 @@ void GridNode::visit(Renderer& r, const Affine& parent_world, std::uint8_t paren
     if (all_hidden() || size.width <= 0 || size.height <= 0) return;
 
     Framebuffer& target = r.target();
-    const float h = float(target.height());
-    const Affine to_rows{1, 0, 0, -1, 0, h};
-    const Affine P = to_rows * (parent_world * node_to_parent());  // node space to row space
+    const Affine P = r.to_rows() * (parent_world * node_to_parent());  // node space to row space
     if (std::fabs(P.determinant()) < 1e-12f) return;
 
     // The target pixels whose centres can fall inside the node's rectangle.
@@ -89,8 +87,8 @@ void GridNode::visit(Renderer& r, const Affine& parent_world, std::uint8_t paren
     const int n = area.x1 - area.x0;
     for (int j = area.y0; j < area.y1; ++j) std::fill_n(scratch_.row(j) + area.x0, n, 0u);
 
-    r.push_target(scratch_);
-    r.push_clip(Rect(float(area.x0), h - float(area.y1), float(n), float(area.y1 - area.y0)));
+    r.push_target(scratch_, r.scale());
+    r.push_pixel_clip(area);
     Node::visit(r, parent_world, parent_opacity);
     r.pop_clip();
     r.pop_target();

@@ -18,8 +18,10 @@ std::uint8_t inherited_opacity(const Node* n) {
 }
 }  // namespace
 
-Canvas::Canvas(int width, int height)
-    : texture_(std::make_shared<Texture>("canvas", Framebuffer(std::max(1, width), std::max(1, height)))) {
+Canvas::Canvas(int width, int height) {
+    const int s = std::max(1, director().view().art_scale);
+    texture_ = std::make_shared<Texture>("canvas", Framebuffer(std::max(1, width) * s, std::max(1, height) * s));
+    texture_->set_scale(float(s));
     texture_->mark_dynamic();
 }
 
@@ -33,7 +35,7 @@ Canvas* Canvas::create_window_sized() {
 bool Canvas::init() {
     set_anchor_point({0.5f, 0.5f});
     set_content_size(texture_->size());
-    renderer_ = std::make_unique<Renderer>(texture_->image());
+    renderer_ = std::make_unique<Renderer>(texture_->image(), Vec2(scale(), scale()));
     return true;
 }
 
@@ -69,20 +71,25 @@ void Canvas::stamp(Sprite* sprite, Vec2 position, BlendFunc blend) {
     // An unturned brush lands on whole pixels: a straight copy of its texels, many times
     // cheaper than resampling and not visibly different for a brush. A scaled one is
     // resampled once to its stamped size and then lands the same way.
-    if (sprite->rotation() == 0 && sx > 0 && sy > 0 && (sx != 1 || sy != 1) && sprite->children().empty() &&
-        sprite->texture() && std::isfinite(corner.x) && std::isfinite(corner.y)) {
+    const float px = scale();
+    auto on_pixel = [px](Vec2 p) { return Vec2(std::round(p.x * px) / px, std::round(p.y * px) / px); };
+    const TexturePtr& brush = sprite->texture();
+    const bool brush_fits = brush && brush->scale() == px;
+    if (sprite->rotation() == 0 && sx > 0 && sy > 0 && (sx != 1 || sy != 1 || !brush_fits) &&
+        sprite->children().empty() && brush && std::isfinite(corner.x) && std::isfinite(corner.y)) {
         if (!sprite->visible()) return;
-        const int w = std::max(1, int(std::lround(size.width * sx)));
-        const int h = std::max(1, int(std::lround(size.height * sy)));
-        const TexturePtr& tex = resampled(sprite->texture(), w, h);
-        const Affine at = Affine::translation(std::round(corner.x), std::round(corner.y));
+        const int w = std::max(1, int(std::lround(size.width * sx * px)));
+        const int h = std::max(1, int(std::lround(size.height * sy * px)));
+        const TexturePtr& tex = resampled(brush, w, h);
+        const Vec2 at_pixel = on_pixel(corner);
+        const Affine at = Affine::translation(at_pixel.x, at_pixel.y);
         renderer_->draw_textured_quad(*tex, at, tex->size(), sprite->color(), sprite->opacity(), blend,
                                       sprite->flip_x(), sprite->flip_y());
         return;
     }
     const Vec2 old_pos = sprite->position();
     const BlendFunc old_blend = sprite->blend_func();
-    if (sprite->rotation() == 0 && sx == 1 && sy == 1) position = Vec2(std::round(corner.x), std::round(corner.y)) + offset;
+    if (sprite->rotation() == 0 && sx == 1 && sy == 1) position = on_pixel(corner) + offset;
     sprite->set_position(position);
     sprite->set_blend_func(blend);
     sprite->visit(*renderer_, Affine::identity(), 255);
@@ -101,6 +108,7 @@ const TexturePtr& Canvas::resampled(const TexturePtr& source, int width, int hei
     r.draw_textured_quad(*source, Affine::identity(), Size(float(width), float(height)), Color3B::white(), 255,
                          BlendFunc::copy());
     auto tex = std::make_shared<Texture>(source->name() + "@resampled", std::move(fb));
+    tex->set_scale(scale());
     resampled_.push_back({source, width, height, std::move(tex)});
     return resampled_.back().texture;
 }

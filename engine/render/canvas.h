@@ -1,7 +1,8 @@
 // A render-to-texture canvas: a framebuffer of its own that nodes are drawn into, shown as a
-// node (premultiplied, like a sprite). Canvas pixels map to world points one to one with the
+// node (premultiplied, like a sprite). Canvas points map to world points one to one with the
 // canvas's bottom-left at the world origin, so a window-sized canvas captures what the screen
-// would show at the nodes' current world transforms.
+// would show at the nodes' current world transforms. Its pixels are as fine as the art in use
+// (the view's art_scale): a 2x canvas of 768 x 1024 points holds 1536 x 2048 pixels.
 //
 //   canvas->begin();  canvas->draw_node(face);  canvas->end();
 //   canvas->begin();  for (p : path) canvas->stamp(brush, p, BlendFunc::erase());  canvas->end();
@@ -21,6 +22,7 @@ class Sprite;
 
 class Canvas : public Node {
 public:
+    // In points; the pixels are these times the art scale.
     Canvas(int width, int height);
     static Canvas* create(int width, int height);
     // As large as the window (whole points).
@@ -43,6 +45,8 @@ public:
     Framebuffer& framebuffer() { return texture_->image(); }
     const Framebuffer& framebuffer() const { return texture_->image(); }
     const TexturePtr& texture() const { return texture_; }
+    // Pixels per point.
+    float scale() const { return texture_->scale(); }
     // The renderer drawing into this canvas, for custom drawing between begin and end.
     Renderer& renderer() { return *renderer_; }
 

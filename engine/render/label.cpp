@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/director.h"
 #include "engine/render/font.h"
 #include "engine/render/renderer.h"
 
@@ -34,11 +35,14 @@ void Label::set_pixel_scale(int scale) {
 }
 
 void Label::rebuild() {
-    // Drawn white once at full scale; the node colour tints it, so colour changes are free.
+    // Drawn white once at full scale, as finely as the art; the node colour tints it, so
+    // colour changes are free.
+    const int fine = std::max(1, director().view().art_scale);
     font::TextExtent e = font::measure(text_, scale_);
-    Framebuffer fb(std::max(1, e.width), std::max(1, e.height));
-    font::draw_text(fb, 0, 0, text_, pack_rgba(255, 255, 255, 255), scale_);
+    Framebuffer fb(std::max(1, e.width * fine), std::max(1, e.height * fine));
+    font::draw_text(fb, 0, 0, text_, pack_rgba(255, 255, 255, 255), scale_ * fine);
     image_ = std::make_shared<Texture>("label:" + text_, std::move(fb));
+    image_->set_scale(float(fine));
     note_redraw();
     set_content_size({float(e.width), float(e.height)});
 }

@@ -57,19 +57,31 @@ inline void split(float v, int& whole, unsigned& weight) {
 
 }  // namespace
 
-Renderer::Renderer(Framebuffer& screen) { push_target(screen); }
+Renderer::Renderer(Framebuffer& screen, Vec2 scale) { push_target(screen, scale); }
 
-void Renderer::push_target(Framebuffer& fb) { targets_.push_back({&fb, {full(fb)}}); }
+void Renderer::push_target(Framebuffer& fb, Vec2 scale) { targets_.push_back({&fb, scale, {full(fb)}}); }
+
+Affine Renderer::to_rows() const {
+    const Target& t = targets_.back();
+    return {t.scale.x, 0, 0, -t.scale.y, 0, float(t.fb->height())};
+}
 
 void Renderer::pop_target() {
     if (targets_.size() > 1) targets_.pop_back();
 }
 
-void Renderer::push_clip(const Rect& world) {
-    Target& t = targets_.back();
+PixelRect Renderer::pixels_of(const Rect& world) const {
+    // Per axis rather than through to_rows(): an infinite edge times a zero term is no number.
+    const Target& t = targets_.back();
     const float h = float(t.fb->height());
-    PixelRect r{round_px(world.min_x()), round_px(h - world.max_y()), round_px(world.max_x()),
-                round_px(h - world.min_y())};
+    return {round_px(world.min_x() * t.scale.x), round_px(h - world.max_y() * t.scale.y),
+            round_px(world.max_x() * t.scale.x), round_px(h - world.min_y() * t.scale.y)};
+}
+
+void Renderer::push_clip(const Rect& world) { push_pixel_clip(pixels_of(world)); }
+
+void Renderer::push_pixel_clip(PixelRect r) {
+    Target& t = targets_.back();
     t.clips.push_back(intersect(t.clips.back(), r));
 }
 
@@ -108,8 +120,7 @@ void Renderer::draw(const Quad& q) {
     if (clip_rect.empty()) return;
 
     const float tw = float(q.image->width()), th = float(q.image->height());
-    const Affine to_rows{1, 0, 0, -1, 0, float(fb.height())};
-    const Affine P = to_rows * q.world;  // node space to row space
+    const Affine P = to_rows() * q.world;  // node space to row space
     // A transform that is singular or not finite (a scale of infinity) draws nothing.
     const float det = P.determinant();
     if (!finite(P) || !std::isfinite(det) || !(std::fabs(det) >= 1e-12f)) return;
@@ -208,10 +219,7 @@ void Renderer::draw(const Quad& q) {
 
 void Renderer::fill_rect(const Rect& world, Color4B colour, BlendFunc blend) {
     Framebuffer& fb = target();
-    const float h = float(fb.height());
-    PixelRect r{round_px(world.min_x()), round_px(h - world.max_y()), round_px(world.max_x()),
-                round_px(h - world.min_y())};
-    r = intersect(r, clip());
+    const PixelRect r = intersect(pixels_of(world), clip());
     if (r.empty()) return;
     const std::uint32_t px = premultiply(colour);
     const int n = r.x1 - r.x0;

@@ -2,7 +2,8 @@
 // (the screen or a canvas), inside the current clip rectangle.
 //
 // Node space has y up with the origin at the bottom-left of the target; framebuffer rows
-// count down from the top. A pixel (i, j) is covered when its centre (i + 0.5, j + 0.5) in
+// count down from the top. A target may hold more pixels than world units (a frame drawn at
+// a window's pixel size, a canvas at the art's scale): each target has its scale. A pixel (i, j) is covered when its centre (i + 0.5, j + 0.5) in
 // row space falls inside the quad; covered pixels take a bilinear sample of the image.
 #pragma once
 
@@ -46,11 +47,12 @@ struct PixelRect {
 
 class Renderer {
 public:
-    explicit Renderer(Framebuffer& screen);
+    // scale: pixels of the target per world unit on each axis.
+    explicit Renderer(Framebuffer& screen, Vec2 scale = {1, 1});
 
     Framebuffer& target() { return *targets_.back().fb; }
     // Drawing goes to fb until the matching pop; clipping starts afresh on the new target.
-    void push_target(Framebuffer& fb);
+    void push_target(Framebuffer& fb, Vec2 scale = {1, 1});
     void pop_target();
     std::size_t target_depth() const { return targets_.size(); }
 
@@ -58,6 +60,11 @@ public:
     void push_clip(const Rect& world);
     void pop_clip();
     PixelRect clip() const { return targets_.back().clips.back(); }
+    // Narrows the clip to a rectangle of target pixels.
+    void push_pixel_clip(PixelRect r);
+    // The current target's pixels per world unit, and its world space to rows (y down).
+    Vec2 scale() const { return targets_.back().scale; }
+    Affine to_rows() const;
 
     void draw(const Quad& q);
     void draw_textured_quad(const Texture& tex, const Affine& world, Size size, Color3B tint, std::uint8_t opacity,
@@ -72,9 +79,11 @@ public:
 private:
     struct Target {
         Framebuffer* fb;
+        Vec2 scale;
         std::vector<PixelRect> clips;
     };
     void blend_run(std::uint32_t* dst, const std::uint32_t* src, int n, const Quad& q);
+    PixelRect pixels_of(const Rect& world) const;
     std::vector<Target> targets_;
     std::vector<std::uint32_t> line_;
     std::vector<std::uint32_t> columns_;  // scratch of the scaled-row fetch

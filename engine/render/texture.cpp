@@ -36,14 +36,20 @@ TextureCache::TextureCache() {
     director().add_scene_gone_hook([this] { purge_unused(); });
 }
 
+std::string TextureCache::key(const std::string& name) {
+    const int scale = director().view().art_scale;
+    return scale > 1 ? name + "\n" + std::to_string(scale) : name;
+}
+
 TexturePtr TextureCache::get(const std::string& name) {
-    auto it = cache_.find(name);
+    const std::string k = key(name);
+    auto it = cache_.find(k);
     if (it != cache_.end()) {
         it->second.last_use = ++uses_;
         return it->second.texture;
     }
-    TexturePtr t = load(name);
-    cache_.emplace(name, Entry{t, ++uses_});
+    TexturePtr t = load(name, director().view().art_scale);
+    cache_.emplace(k, Entry{t, ++uses_});
     return t;
 }
 
@@ -72,7 +78,7 @@ std::size_t TextureCache::purge_unused() {
     return gone;
 }
 
-TexturePtr TextureCache::load(const std::string& name) {
+TexturePtr TextureCache::load(const std::string& name, int art_scale) {
     auto stand_in = [&] {
         int w = 64, h = 64;
         if (const ManifestEntry* e = manifest_entry(name); e && e->kind == "image" && e->width > 0 && e->height > 0) {
@@ -82,7 +88,8 @@ TexturePtr TextureCache::load(const std::string& name) {
         return std::make_shared<Texture>(name, stand_in_image(name, w, h), true);
     };
     std::optional<std::string> bytes;
-    if (!name.empty()) bytes = resources().read(name);
+    const std::optional<Resources::Image> found = resources().find_image(name, art_scale);
+    if (found) bytes = Resources::read_file(found->path);
     if (!bytes) {
         report("image not found: %s", name.c_str());
         return stand_in();
@@ -93,7 +100,9 @@ TexturePtr TextureCache::load(const std::string& name) {
         report("image unreadable: %s (%s)", name.c_str(), why.c_str());
         return stand_in();
     }
-    return std::make_shared<Texture>(name, std::move(img));
+    auto t = std::make_shared<Texture>(name, std::move(img));
+    t->set_scale(float(found->scale));
+    return t;
 }
 
 Framebuffer TextureCache::stand_in_image(const std::string& name, int width, int height) {

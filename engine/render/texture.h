@@ -16,9 +16,13 @@ class Texture {
 public:
     Texture(std::string name, Framebuffer image, bool stand_in = false);
     const std::string& name() const { return name_; }
+    // The image's pixels; size() is what it covers in design units (a 2x image covers half
+    // its pixel count), which sprites take as their content size.
     int width() const { return image_.width(); }
     int height() const { return image_.height(); }
-    Size size() const { return {float(image_.width()), float(image_.height())}; }
+    Size size() const { return {float(image_.width()) / scale_, float(image_.height()) / scale_}; }
+    float scale() const { return scale_; }
+    void set_scale(float pixels_per_unit) { scale_ = pixels_per_unit > 0 ? pixels_per_unit : 1; }
     Framebuffer& image() { return image_; }
     const Framebuffer& image() const { return image_; }
     // True for the placeholder shown in place of a missing or unreadable file.
@@ -35,6 +39,7 @@ private:
     std::string name_;
     Framebuffer image_;
     bool stand_in_ = false;
+    float scale_ = 1;
     std::vector<std::uint8_t> row_kinds_;
 };
 
@@ -44,10 +49,11 @@ class TextureCache {
 public:
     static TextureCache& instance();
 
-    // The texture for a file name, loaded on first use. Never null: a missing or unreadable
-    // file is logged once and replaced by a labelled stand-in of the manifest's size.
+    // The texture for a file name, loaded on first use from the art set in use (the view's
+    // art_scale), else from the 1x art. Never null: a missing or unreadable file is logged
+    // once and replaced by a labelled stand-in of the manifest's size.
     TexturePtr get(const std::string& name);
-    bool contains(const std::string& name) const { return cache_.count(name) != 0; }
+    bool contains(const std::string& name) const { return cache_.count(key(name)) != 0; }
     std::size_t size() const { return cache_.size(); }
     std::size_t bytes() const;
     // Drops the textures that only the cache still holds, except the most recently used of
@@ -64,7 +70,9 @@ public:
 
 private:
     TextureCache();
-    TexturePtr load(const std::string& name);
+    TexturePtr load(const std::string& name, int art_scale);
+    // Each art set keeps its own entries: a name means a different image at each scale.
+    static std::string key(const std::string& name);
     struct Entry {
         TexturePtr texture;
         std::uint64_t last_use = 0;

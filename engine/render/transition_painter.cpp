@@ -19,8 +19,8 @@ public:
         w_ = win.width;
         h_ = win.height;
         const float p = std::clamp(t.progress(), 0.0f, 1.0f);
-        snapshot(t.out.get(), out_);
-        snapshot(t.in.get(), in_);
+        snapshot(t.out.get(), out_, r);
+        snapshot(t.in.get(), in_, r);
         r.fill_rect(Rect(0, 0, w_, h_), {0, 0, 0, 255});
         switch (t.kind) {
             case TransitionKind::fade:
@@ -38,11 +38,13 @@ public:
     }
 
 private:
-    void snapshot(Scene* s, Framebuffer& fb) {
-        if (fb.width() != int(w_) || fb.height() != int(h_)) fb.resize(int(w_), int(h_));
+    // At the screen's pixel size and scale, so a transition is as sharp as the scenes.
+    void snapshot(Scene* s, Framebuffer& fb, Renderer& screen) {
+        const Framebuffer& like = screen.target();
+        if (fb.width() != like.width() || fb.height() != like.height()) fb.resize(like.width(), like.height());
         fb.clear(pack_rgba(0, 0, 0, 255));
         if (!s) return;
-        Renderer r(fb);
+        Renderer r(fb, screen.scale());
         s->visit(r, Affine::identity(), 255);
     }
 

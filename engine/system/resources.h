@@ -18,6 +18,17 @@ public:
     std::optional<std::string> find(const std::string& name) const;
     // Reads a whole file found by name.
     std::optional<std::string> read(const std::string& name) const;
+    // An image for art drawn at `scale` pixels per design unit: in each search directory in
+    // turn, first its art set of that scale (the subfolder scaled_dir(scale)), then the
+    // directory itself at 1x. The path and the scale of the set it came from.
+    struct Image {
+        std::string path;
+        int scale = 1;
+    };
+    std::optional<Image> find_image(const std::string& name, int scale) const;
+    // Where a directory keeps its art at a scale above 1: "@2x" for 2.
+    static std::string scaled_dir(int scale);
+    static std::optional<std::string> read_file(const std::string& path);
     // The placeholder pack directory the build generated.
     static std::string default_pack_dir();
 

@@ -12,13 +12,17 @@ namespace assetgen {
 
 // A row whose shape column names a drawing ("spa/soap" -> assets/art/spa/soap.svg).
 bool is_art(const engine::ManifestEntry& e);
-// The drawing of an art row at the row's size. Throws TemplateError.
-engine::Framebuffer paint_art(const engine::ManifestEntry& e, const std::string& art_dir);
+// The drawing of an art row at `scale` times the row's size. Throws TemplateError.
+engine::Framebuffer paint_art(const engine::ManifestEntry& e, const std::string& art_dir, int scale = 1);
+// The same in two steps: the row's drawing with its parameters and parts filled in, then
+// that SVG drawn at `scale` times the row's size.
+std::string art_svg(const engine::ManifestEntry& e, const std::string& art_dir);
+engine::Framebuffer render_art(const engine::ManifestEntry& e, const std::string& svg, int scale);
 engine::Framebuffer render_svg(const std::string& svg, int width, int height, const std::string& where);
 
 // A row not yet drawn: a plain shape in the row's colour, transparent outside it.
 // Unknown shapes draw as rectangles.
-engine::Framebuffer paint_image(const engine::ManifestEntry& e);
+engine::Framebuffer paint_image(const engine::ManifestEntry& e, int scale = 1);
 bool known_shape(const std::string& shape);
 // Prints the file name over an image (a debugging aid, off by default).
 void draw_label(engine::Framebuffer& fb, const engine::ManifestEntry& e);

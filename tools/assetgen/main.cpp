@@ -1,10 +1,13 @@
-// assetgen [--label] [--art DIR] [--sheet PNG] MANIFEST OUTDIR: writes the asset pack (every
-// row of the manifest) and a copy of the manifest itself, which the engine reads for
-// stand-in sizes. --label prints file names over the images (for debugging), --art names
+// assetgen [--label] [--art DIR] [--sheet PNG] [--scale N] MANIFEST OUTDIR: writes the asset
+// pack (every row of the manifest) and a copy of the manifest itself, which the engine reads
+// for stand-in sizes. --label prints file names over the images (for debugging), --art names
 // the drawings' root (default: the source tree's assets/art), --sheet writes a contact sheet.
+// --scale N writes only the images, drawn at N times the rows' sizes: the art set the game
+// takes for windows that show the design space N times as large.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +19,7 @@
 
 #include "engine/render/image_io.h"
 #include "tools/assetgen/assetgen.h"
+#include "tools/assetgen/output_cache.h"
 #include "tools/assetgen/sound.h"
 #include "tools/assetgen/svg_template.h"
 
@@ -33,12 +37,20 @@ bool write_file(const fs::path& p, const std::string& bytes) {
 
 int main(int argc, char** argv) {
     bool label = false;
+    int scale = 1;
     std::string art_dir = std::string(SAGA_SOURCE_DIR) + "/assets/art", sheet;
     std::vector<std::string> paths;
     for (int a = 1; a < argc; ++a) {
         const std::string arg = argv[a];
         if (arg == "--label") label = true;
         else if ((arg == "--art" || arg == "--sheet") && a + 1 < argc) (arg == "--art" ? art_dir : sheet) = argv[++a];
+        else if (arg == "--scale" && a + 1 < argc) {
+            scale = std::atoi(argv[++a]);
+            if (scale < 1 || scale > 4) {
+                std::fprintf(stderr, "assetgen: --scale takes 1 to 4\n");
+                return 2;
+            }
+        }
         else if (!arg.empty() && arg[0] == '-') {
             std::fprintf(stderr, "assetgen: unknown option %s\n", arg.c_str());
             return 2;
@@ -47,7 +59,7 @@ int main(int argc, char** argv) {
         }
     }
     if (paths.size() != 2) {
-        std::fprintf(stderr, "usage: assetgen [--label] [--art DIR] [--sheet PNG] MANIFEST OUTDIR\n");
+        std::fprintf(stderr, "usage: assetgen [--label] [--art DIR] [--sheet PNG] [--scale N] MANIFEST OUTDIR\n");
         return 2;
     }
     const char* manifest_path = paths[0].c_str();
@@ -106,20 +118,33 @@ int main(int argc, char** argv) {
     fs::create_directories(out_dir, ec);
     engine::set_png_write_fast(true);
 
-    std::atomic<std::size_t> next{0};
+    // Rows made before from the same inputs by the same generator are kept as they are.
+    assetgen::OutputCache cache(out_dir);
+    const std::string generator = assetgen::generator_identity();
+    std::atomic<std::size_t> next{0}, kept{0};
     std::atomic<bool> failed{false};
     std::mutex err_mutex;
     std::vector<engine::Framebuffer> images(unique.size());
     auto work = [&] {
         for (std::size_t i; (i = next++) < unique.size();) {
             const engine::ManifestEntry& e = unique[i];
+            if (scale > 1 && e.kind != "image") continue;
             const fs::path p = out_dir / e.name;
             fs::create_directories(p.parent_path(), ec);
             bool ok = true;
             std::string why;
             try {
+                const std::string svg = assetgen::is_art(e) ? assetgen::art_svg(e, art_dir) : "";
+                const std::string key = assetgen::row_key(e, svg, scale, label, generator);
+                if (!generator.empty() && cache.fresh(e.name, key)) {
+                    ++kept;
+                    if (!sheet.empty() && e.kind == "image" && !engine::read_png(p.string(), images[i]))
+                        throw std::runtime_error("cannot read back " + p.string());
+                    continue;
+                }
                 if (e.kind == "image") {
-                    engine::Framebuffer fb = assetgen::is_art(e) ? assetgen::paint_art(e, art_dir) : assetgen::paint_image(e);
+                    engine::Framebuffer fb =
+                        assetgen::is_art(e) ? assetgen::render_art(e, svg, scale) : assetgen::paint_image(e, scale);
                     if (label) assetgen::draw_label(fb, e);
                     ok = assetgen::write_image(fb, p.string(), why);
                     if (!sheet.empty()) images[i] = std::move(fb);
@@ -129,6 +154,7 @@ int main(int argc, char** argv) {
                     ok = write_file(p, assetgen::make_sound(e));
                 }
                 if (!ok && why.empty()) why = "cannot write " + p.string();
+                if (ok) cache.made(e.name, key);
             } catch (const std::exception& ex) {
                 ok = false;
                 why = ex.what();
@@ -144,7 +170,9 @@ int main(int argc, char** argv) {
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
     for (auto& t : pool) t.join();
-    if (!write_file(out_dir / "manifest", text)) failed = true;
+    if (!cache.save()) std::fprintf(stderr, "assetgen: cannot write the record of %s\n", out_dir.c_str());
+    if (kept > 0) std::printf("assetgen: %zu files unchanged, kept\n", std::size_t(kept));
+    if (scale == 1 && !write_file(out_dir / "manifest", text)) failed = true;
     if (!sheet.empty() && !failed) {
         std::vector<std::pair<std::string, engine::Framebuffer>> shown;
         for (std::size_t i = 0; i < unique.size(); ++i)

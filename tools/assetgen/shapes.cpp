@@ -126,8 +126,8 @@ int series_index(const std::string& name) {
 
 bool known_shape(const std::string& shape) { return shapes().count(shape) != 0; }
 
-Framebuffer paint_image(const engine::ManifestEntry& e) {
-    const int w = std::max(1, e.width), h = std::max(1, e.height);
+Framebuffer paint_image(const engine::ManifestEntry& e, int scale) {
+    const int w = std::max(1, e.width * scale), h = std::max(1, e.height * scale);
     auto it = shapes().find(e.shape);
     const Cover& cover = it != shapes().end() ? it->second : shapes().at("rect");
     const float aspect = float(w) / float(h);

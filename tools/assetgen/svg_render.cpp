@@ -67,9 +67,17 @@ engine::Framebuffer render_svg(const std::string& svg, int width, int height, co
     return fb;
 }
 
-engine::Framebuffer paint_art(const engine::ManifestEntry& e, const std::string& art_dir) {
-    const std::string svg = expand_drawing(art_dir, e.shape, row_params(e));
-    return render_svg(svg, e.width, e.height, e.shape + ".svg (" + e.name + ")");
+std::string art_svg(const engine::ManifestEntry& e, const std::string& art_dir) {
+    return expand_drawing(art_dir, e.shape, row_params(e));
+}
+
+engine::Framebuffer render_art(const engine::ManifestEntry& e, const std::string& svg, int scale) {
+    // The drawing keeps the row's own size in its parameters and is scaled as a whole.
+    return render_svg(svg, e.width * scale, e.height * scale, e.shape + ".svg (" + e.name + ")");
+}
+
+engine::Framebuffer paint_art(const engine::ManifestEntry& e, const std::string& art_dir, int scale) {
+    return render_art(e, art_svg(e, art_dir), scale);
 }
 
 }  // namespace assetgen

@@ -15,6 +15,8 @@ const char* usage_text() {
            "  --store FILE        the settings store file (default: $XDG_DATA_HOME/shaadi-saga/store.txt)\n"
            "  --assets DIR        look up images, particles and sounds in DIR before the placeholder pack\n"
            "  --seed N            seed of the shared random generator\n"
+           "  --scale S           draw at S times the design size (768 x 1024; 2 gives 1536 x 2048)\n"
+           "                      with the art that suits it; in the window, also the window's size\n"
            "  --screenshot FILE   save the last frame as PNG at exit\n"
            "  --dump-store        print every store key as key=value, sorted, at exit\n"
            "  --monkey N          send N random touches, drags, holds and back keys, then report\n"
@@ -88,6 +90,10 @@ std::optional<std::string> parse_options(int argc, char** argv, RunOptions& o) {
             if (!v || !parse_double(v, o.seconds) || !std::isfinite(o.seconds) || o.seconds < 0 ||
                 o.seconds > kMaxRunSeconds)
                 return "--seconds needs a number of seconds from 0 to 86400";
+        } else if (a == "--scale") {
+            const char* v = value("scale");
+            if (!v || !parse_double(v, o.scale) || !std::isfinite(o.scale) || o.scale < 0.25 || o.scale > 4)
+                return "--scale needs a number from 0.25 to 4";
         } else if (a == "--seed") {
             const char* v = value("seed");
             long long n = 0;

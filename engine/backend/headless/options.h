@@ -18,6 +18,7 @@ struct RunOptions {
     std::string store;
     std::string assets;
     std::string screenshot;
+    double scale = 0;  // > 0: the frame drawn at this many pixels per design unit
     std::uint64_t seed = 1;
     bool seed_given = false;
     bool dump_store = false;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -187,6 +188,11 @@ int Session::boot() {
     resources().set_search_path(path);
     random().seed(opts_.seed);
     monkey_rng_.seed(opts_.seed * 0x9E3779B97F4A7C15ull + 17);
+    if (frame_pixels_.w <= 0 && opts_.scale > 0) {
+        const Size design = director().view().design_size;
+        frame_pixels_ = {int(std::lround(design.width * opts_.scale)), int(std::lround(design.height * opts_.scale))};
+    }
+    apply_frame();
     launch();
     if (opts_.tour && !done_) {
         tour_level_ = 1;
@@ -204,11 +210,19 @@ void Session::relaunch() {
     store().flush();
     const bool keep_trace_file = !opts_.trace.empty();
     director().reset();
+    apply_frame();
     audio().reset();
     audio().set_keep_log(false);
     if (!keep_trace_file) trace().clear();
     clear_host_callbacks();
     launch();
+}
+
+void Session::apply_frame() {
+    if (frame_pixels_.w <= 0 || frame_pixels_.h <= 0) return;
+    View& view = director().view();
+    view.frame_size = Size(float(frame_pixels_.w), float(frame_pixels_.h));
+    view.art_scale = art_scale_for(view.frame_size, view.design_size);
 }
 
 void Session::launch() {

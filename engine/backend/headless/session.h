@@ -48,6 +48,11 @@ public:
     // Screenshot, store dump, monkey summary; returns the process exit status.
     int finish();
 
+    // The frame's size in pixels, set by the window before boot (its drawable size): every
+    // launch draws at it with the art set that suits it. Without it, --scale gives the size,
+    // else the frame is the design size.
+    void set_frame_pixels(PixelSize px) { frame_pixels_ = px; }
+
     // How to save the current frame; set by the backend (the window saves what it presented).
     // False, with the reason in `why`, when the picture was not saved whole.
     std::function<bool(const std::string& path, std::string& why)> save_screenshot;
@@ -62,6 +67,8 @@ public:
 
 private:
     void launch();
+    // Applies the frame size and its art set to the view (a reset forgets them).
+    void apply_frame();
     // The game ended itself or a cycle is over: start it again in this process, as a player would.
     void relaunch();
     void after_autoplay_frame();
@@ -76,6 +83,7 @@ private:
 
     RunOptions opts_;
     AppFactory factory_;
+    PixelSize frame_pixels_;
     std::unique_ptr<Application> app_;
     bool done_ = false;
     bool files_checked_ = false;

@@ -33,20 +33,23 @@ bool FingerMarker::changed(const ScriptPlayer::Finger* f, double now) const {
     return s > 0 || painted_strength_ > 0;
 }
 
-void FingerMarker::paint(std::uint32_t* pixels, int width, int height, const ScriptPlayer::Finger* f, double now) {
+void FingerMarker::paint(std::uint32_t* pixels, int width, int height, const ScriptPlayer::Finger* f, double now,
+                         float scale) {
     painted_strength_ = f ? strength(*f, now) : 0;
     if (painted_strength_ <= 0) return;
     painted_at_ = f->point;
-    const float r_out = kRadius + kEdge;
-    const int x0 = std::max(0, int(painted_at_.x - r_out)), x1 = std::min(width - 1, int(painted_at_.x + r_out) + 1);
-    const int y0 = std::max(0, int(painted_at_.y - r_out)), y1 = std::min(height - 1, int(painted_at_.y + r_out) + 1);
+    const Vec2 at = painted_at_ * scale;
+    const float radius = kRadius * scale, ring = kRing * scale;
+    const float r_out = radius + kEdge;
+    const int x0 = std::max(0, int(at.x - r_out)), x1 = std::min(width - 1, int(at.x + r_out) + 1);
+    const int y0 = std::max(0, int(at.y - r_out)), y1 = std::min(height - 1, int(at.y + r_out) + 1);
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
-            const float d = std::hypot(float(x) + 0.5f - painted_at_.x, float(y) + 0.5f - painted_at_.y);
+            const float d = std::hypot(float(x) + 0.5f - at.x, float(y) + 0.5f - at.y);
             std::uint32_t& px = pixels[std::size_t(y) * width + x];
             // Soft edges: coverage falls off over kEdge pixels.
-            const float inside = std::clamp((kRadius - d) / kEdge + 0.5f, 0.0f, 1.0f);
-            const float in_ring = std::clamp((d - (kRadius - kRing)) / kEdge + 0.5f, 0.0f, 1.0f) * inside;
+            const float inside = std::clamp((radius - d) / kEdge + 0.5f, 0.0f, 1.0f);
+            const float in_ring = std::clamp((d - (radius - ring)) / kEdge + 0.5f, 0.0f, 1.0f) * inside;
             if (inside <= 0) continue;
             blend(px, kFill, (inside - in_ring) * kFillAlpha * painted_strength_);
             blend(px, kOutline, in_ring * kRingAlpha * painted_strength_);

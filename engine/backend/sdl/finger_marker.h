@@ -15,8 +15,10 @@ public:
     static float strength(const ScriptPlayer::Finger& f, double now);
     // Whether the frame must be drawn again for the marker (it shows, or just stopped showing).
     bool changed(const ScriptPlayer::Finger* f, double now) const;
-    // Paints it over pixels (R G B A bytes, width x height, row 0 at the top).
-    void paint(std::uint32_t* pixels, int width, int height, const ScriptPlayer::Finger* f, double now);
+    // Paints it over pixels (R G B A bytes, width x height, row 0 at the top) holding `scale`
+    // pixels per window point.
+    void paint(std::uint32_t* pixels, int width, int height, const ScriptPlayer::Finger* f, double now,
+               float scale = 1);
 
 private:
     float painted_strength_ = 0;

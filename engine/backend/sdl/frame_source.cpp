@@ -9,11 +9,10 @@ namespace engine {
 void FrameSource::install() { install_transition_painter(); }
 
 bool FrameSource::needs_render() const {
-    const Size s = director().win_size();
+    const PixelSize s = frame_pixels();
     // The frame after a transition's last one shows the plain scene: it differs too.
     return !rendered_ || rendered_in_transition_ || redraw_count() != rendered_count_ || director().transition() != nullptr ||
-           director().running_scene() != rendered_scene_ || fb_.width() != int(s.width) ||
-           fb_.height() != int(s.height);
+           director().running_scene() != rendered_scene_ || fb_.width() != s.w || fb_.height() != s.h;
 }
 
 const std::uint32_t* FrameSource::render() {

@@ -1,5 +1,5 @@
 // Where the window's frames come from: the engine's software renderer, drawing the
-// director's scene into one design-sized framebuffer.
+// director's scene into one framebuffer of the frame's pixel size.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,7 @@ class FrameSource {
 public:
     // Hooks the transition drawing into the director; once, before the game launches.
     void install();
-    // Draws the current frame; the pixels (design size, R G B A bytes) stay valid until the next call.
+    // Draws the current frame; the pixels (frame_pixels(), R G B A bytes) stay valid until the next call.
     const std::uint32_t* render();
     // Whether the picture may differ from the last one rendered: something drawn changed, a
     // transition runs, or another scene is showing. False means render() would give the same pixels.

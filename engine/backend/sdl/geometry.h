@@ -5,11 +5,6 @@
 
 namespace engine {
 
-struct PixelSize {
-    int w = 0, h = 0;
-    bool operator==(const PixelSize&) const = default;
-};
-
 // The largest window of the design's aspect ratio that fits in the available area.
 PixelSize fit_window(PixelSize available, Size design);
 

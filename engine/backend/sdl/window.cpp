@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "engine/backend/sdl/frame_source.h"
 #include "engine/backend/sdl/geometry.h"
 #include "engine/backend/sdl/input.h"
+#include "engine/backend/sdl/launch_mark.h"
 #include "engine/backend/sdl/mixer_audio.h"
 #include "engine/core/director.h"
 #include "engine/render/image_io.h"
@@ -45,6 +47,7 @@ public:
 
 private:
     bool open_window();
+    bool fit_texture(int w, int h);
     void handle(const SDL_Event& e);
     void go_background();
     void go_foreground();
@@ -80,12 +83,16 @@ WindowRun::~WindowRun() {
     if (video_) SDL_Quit();
 }
 
+// Opened before the game boots, so that the game draws its first screen with the art that
+// suits the window's pixel size; the title follows once the game has named it.
 bool WindowRun::open_window() {
     const View& view = director().view();
     const Size design = view.design_size;
+    const double scale = session_.options().scale;
     SDL_Rect usable{0, 0, int(design.width), int(design.height)};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-    PixelSize size = fit_window({usable.w, usable.h - kDecorationAllowance}, design);
+    PixelSize size = scale > 0 ? PixelSize{int(std::lround(design.width * scale)), int(std::lround(design.height * scale))}
+                               : fit_window({usable.w, usable.h - kDecorationAllowance}, design);
     window_ = SDL_CreateWindow(view.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
@@ -93,22 +100,32 @@ bool WindowRun::open_window() {
         return false;
     }
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+    if (scale <= 0 && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
         PixelSize fitted = fit_window({usable.w - left - right, usable.h - top - bottom}, design);
         if (fitted.h > size.h || fitted.w < size.w) SDL_SetWindowSize(window_, fitted.w, fitted.h);
     }
     if (!create_renderer()) return false;
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    session_.set_frame_pixels({pw, ph});
+    return fit_texture(pw, ph);
+}
+
+// The frame texture at the window's own pixel size: the frame goes up one to one, unstretched.
+bool WindowRun::fit_texture(int w, int h) {
+    int tw = 0, th = 0;
+    if (texture_ && SDL_QueryTexture(texture_, nullptr, nullptr, &tw, &th) == 0 && tw == w && th == h) return true;
+    if (texture_) SDL_DestroyTexture(texture_);
     // Bytes in memory R, G, B, A: the layout of our framebuffer pixels.
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, int(design.width),
-                                 int(design.height));
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, std::max(1, w),
+                                 std::max(1, h));
+    drawn_ = false;
     if (!texture_) {
         std::fprintf(stderr, "cannot create the frame texture: %s\n", SDL_GetError());
         return false;
     }
     // The frame is opaque; its alpha must not let the window's clear colour through.
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-    director().view().exists = true;
-    window_resized();
     return true;
 }
 
@@ -179,7 +196,10 @@ void WindowRun::window_resized() {
     int pw = 0, ph = 0, w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &pw, &ph);
     SDL_GetWindowSize(window_, &w, &h);
+    // The art set stays the one chosen at start; only the frame follows the window.
     director().view().frame_size = Size(float(pw), float(ph));
+    session_.set_frame_pixels({pw, ph});
+    fit_texture(pw, ph);
     input_.set_window_size({w, h});
     input_.set_design_size(director().view().design_size);
 }
@@ -230,7 +250,8 @@ void WindowRun::draw() {
     const ScriptPlayer::Finger* finger = session_.finger();
     if (finger && FingerMarker::strength(*finger, director().time()) > 0) {
         marked_.assign(pixels, pixels + std::size_t(frame_.width()) * frame_.height());
-        marker_.paint(marked_.data(), frame_.width(), frame_.height(), finger, director().time());
+        marker_.paint(marked_.data(), frame_.width(), frame_.height(), finger, director().time(),
+                      float(frame_.width()) / director().win_size().width);
         pixels = marked_.data();
     } else {
         marker_.paint(nullptr, 0, 0, nullptr, 0);
@@ -279,11 +300,11 @@ int WindowRun::run() {
     audio().set_backend(std::move(mixer));
     set_url_opener([](const std::string& url) { spawn_url_opener(url); });
     frame_.install();
+    if (!open_window()) return 1;
     if (int rc = session_.boot()) return rc;
-    if (!open_window()) {
-        session_.finish();
-        return 1;
-    }
+    SDL_SetWindowTitle(window_, director().view().title.c_str());
+    director().view().exists = true;
+    window_resized();
     session_.save_screenshot = [this](const std::string& path, std::string& why) { return save_presented(path, why); };
 
     const double freq = double(SDL_GetPerformanceFrequency());
@@ -322,9 +343,11 @@ int WindowRun::run() {
             present();
             ++presented;
             last_presented_at = director().time();
-            if (first_present_ms < 0)
+            if (first_present_ms < 0) {
+                mark_first_present(frame_.width(), frame_.height());
                 first_present_ms =
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_process_start).count();
+            }
         }
         // Vsync may be absent (a virtual display): hold the frame rate to a steady cadence.
         const double interval = director().animation_interval();

@@ -8,6 +8,7 @@
   const query = new URLSearchParams(location.search);
 
   const saga = Module.saga = {
+    presentMs: 0,  // time spent handing frames to the canvas
     firstFrameMs: -1,
     runtimeMs: -1,
     presents: 0,
@@ -139,6 +140,7 @@
     return saga.frame;
   }
   saga.present = function (ptr, w, h) {
+    const tp = performance.now();
     const target = frameCanvas(w, h);
     if (!saga.image || saga.image.width !== w || saga.image.height !== h || saga.target !== target) {
       saga.target = target;
@@ -152,6 +154,7 @@
     for (let i = 0; i < dst.length; i++) dst[i] = src[i] | 0xff000000;
     saga.targetCtx.putImageData(saga.image, 0, 0);
     saga.redraw();
+    saga.presentMs += performance.now() - tp;
     saga.presents++;
     if (saga.firstFrameMs < 0) {
       saga.firstFrameMs = performance.now();
@@ -386,6 +389,18 @@
   // ---- what tests and the page may ask ----
   window.saga = {
     step(frames) { Module._saga_step(frames | 0); return this.state(); },
+    // Frame by frame until game time reaches t (a script's wait); `frames` says how many.
+    stepUntil(t) {
+      let s = this.state(), frames = 0;
+      while (!(s.time + 1e-6 >= t) && !s.ended && frames < 60 * 600) {
+        Module._saga_step(1);
+        frames++;
+        s = this.state();
+      }
+      s.frames = frames;
+      return s;
+    },
+    setClock(name) { Module._saga_set_clock({ real: 0, fixed: 1, manual: 2 }[name] ?? -1); },
     state() { return JSON.parse(UTF8ToString(Module._saga_state())); },
     storeDump() { return UTF8ToString(Module._saga_store_dump()); },
     pendingInput() { return Module._saga_pending_input(); },
@@ -393,7 +408,7 @@
     page() {
       const c = saga.canvas, r = c ? c.getBoundingClientRect() : null;
       const info = Module.sagaPage || {};
-      return { firstFrameMs: saga.firstFrameMs, runtimeMs: saga.runtimeMs, presents: saga.presents, storeSaves: saga.storeSaves,
+      return { presentMs: saga.presentMs, firstFrameMs: saga.firstFrameMs, runtimeMs: saga.runtimeMs, presents: saga.presents, storeSaves: saga.storeSaves,
                started: saga.started, lastPointer: saga.lastPointer || null, variant: info.variant || null,
                build: info.build || null, refusedLines: saga.store.refusedLines,
                canvas: c ? { width: c.width, height: c.height, left: r.left, top: r.top, cssWidth: r.width,

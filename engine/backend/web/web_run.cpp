@@ -173,6 +173,14 @@ EMSCRIPTEN_KEEPALIVE void saga_step(int frames) {
     for (int i = 0; i < frames && !r->ended; ++i) r->step(engine::director().animation_interval());
 }
 
+// Switches the clock (0 real, 1 fixed, 2 manual): a benchmark steps to a moment, then lets it run.
+EMSCRIPTEN_KEEPALIVE void saga_set_clock(int clock) {
+    engine::WebRun* r = engine::g_run;
+    if (!r || clock < 0 || clock > 2) return;
+    r->clock = engine::Clock(clock);
+    r->last_ms = emscripten_get_now();
+}
+
 EMSCRIPTEN_KEEPALIVE int saga_pending_input() { return engine::g_run ? int(engine::g_run->input.pending()) : 0; }
 
 EMSCRIPTEN_KEEPALIVE const char* saga_state() {

@@ -118,8 +118,11 @@ export function parseScript(text) {
 
 // Plays a script on the page with real touches, one frame of the manual clock at a time, as
 // the headless session plays it: `onShot(name)` at each screenshot, `onFrame(state)` after each
-// frame. Returns the screenshots taken and the touches that did not arrive where they were sent.
-export async function playScript(page, cdp, scriptPath, { onShot = async () => {}, onFrame = () => {} } = {}) {
+// frame (without it a wait's frames are stepped in one call, the same frames sooner);
+// `frameLimit` stops it after that many frames. Returns the screenshots taken and the touches
+// that did not arrive where they were sent.
+export async function playScript(page, cdp, scriptPath,
+                                 { onShot = async () => {}, onFrame = null, frameLimit = Infinity } = {}) {
   const toPage = await viewToPage(page);
   const touch = async (type, p) => {
     const q = toPage(p);
@@ -133,7 +136,7 @@ export async function playScript(page, cdp, scriptPath, { onShot = async () => {
     const st = await page.evaluate(() => window.saga.step(1));
     time = st.time;
     frames++;
-    onFrame(st);
+    if (onFrame) onFrame(st);
   };
   let last = [NaN, NaN];
   const sent = async (type, p) => {
@@ -157,6 +160,13 @@ export async function playScript(page, cdp, scriptPath, { onShot = async () => {
       }
     } else {
       if (waitUntil >= 0 && time + 1e-6 >= waitUntil) waitUntil = -1;
+      if (waitUntil >= 0 && !onFrame) {
+        const st = await page.evaluate((t) => window.saga.stepUntil(t), waitUntil);
+        time = st.time;
+        frames += st.frames;
+        if (st.frames === 0) throw new Error(`the game stopped at ${time} s, during a wait`);
+        continue;
+      }
       if (waitUntil < 0) {
         if (pc >= script.length) break;
         while (pc < script.length) {
@@ -191,6 +201,7 @@ export async function playScript(page, cdp, scriptPath, { onShot = async () => {
       }
     }
     await step();
+    if (frames >= frameLimit) break;
     if (frames > 60 * 120) throw new Error('the script did not end within 120 s of game time');
   }
   return { shots, sentMismatch };
