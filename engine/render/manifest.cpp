@@ -102,9 +102,10 @@ const ManifestEntry* manifest_entry(const std::string& name) {
     static std::once_flag once;
     static std::unordered_map<std::string, ManifestEntry> table;
     std::call_once(once, [] {
+        // The game's own manifest, whatever the search path holds at the first lookup.
         std::optional<std::string> text = resources().read("manifest");
         if (!text) {
-            std::ifstream in(std::string(SAGA_SOURCE_DIR) + "/assets/manifest");
+            std::ifstream in(Resources::default_pack_dir() + "/manifest", std::ios::binary);
             if (in) text = std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         }
         if (!text) return;

@@ -1,5 +1,7 @@
 #include "engine/system/resources.h"
 
+#include "engine/system/data_dirs.h"
+
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -13,9 +15,9 @@ Resources& Resources::instance() {
 
 std::string Resources::default_pack_dir() {
 #ifdef SAGA_PACK_DIR
-    return SAGA_PACK_DIR;
+    return SAGA_PACK_DIR;  // the browser build's virtual file system
 #else
-    return "pack";
+    return find_data_dir("pack");
 #endif
 }
 

@@ -29,7 +29,7 @@ public:
     // Where a directory keeps its art at a scale above 1: "@2x" for 2.
     static std::string scaled_dir(int scale);
     static std::optional<std::string> read_file(const std::string& path);
-    // The placeholder pack directory the build generated.
+    // The asset pack the build generated: beside the executable, or installed with it.
     static std::string default_pack_dir();
 
 private:

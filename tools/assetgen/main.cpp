@@ -3,7 +3,9 @@
 // for stand-in sizes. --label prints file names over the images (for debugging), --art names
 // the drawings' root (default: the source tree's assets/art), --sheet writes a contact sheet.
 // --scale N writes only the images, drawn at N times the rows' sizes: the art set the game
-// takes for windows that show the design space N times as large.
+// takes for windows that show the design space N times as large. --sources LIST names the
+// file listing the generator's own sources: rows are kept from the last run while those and
+// the rows' inputs are unchanged (else while the executable is).
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -38,12 +40,14 @@ bool write_file(const fs::path& p, const std::string& bytes) {
 int main(int argc, char** argv) {
     bool label = false;
     int scale = 1;
+    std::string sources;  // the list of files the generator is built from (its identity)
     std::string art_dir = std::string(SAGA_SOURCE_DIR) + "/assets/art", sheet;
     std::vector<std::string> paths;
     for (int a = 1; a < argc; ++a) {
         const std::string arg = argv[a];
         if (arg == "--label") label = true;
         else if ((arg == "--art" || arg == "--sheet") && a + 1 < argc) (arg == "--art" ? art_dir : sheet) = argv[++a];
+        else if (arg == "--sources" && a + 1 < argc) sources = argv[++a];
         else if (arg == "--scale" && a + 1 < argc) {
             scale = std::atoi(argv[++a]);
             if (scale < 1 || scale > 4) {
@@ -59,7 +63,7 @@ int main(int argc, char** argv) {
         }
     }
     if (paths.size() != 2) {
-        std::fprintf(stderr, "usage: assetgen [--label] [--art DIR] [--sheet PNG] [--scale N] MANIFEST OUTDIR\n");
+        std::fprintf(stderr, "usage: assetgen [--label] [--art DIR] [--sheet PNG] [--scale N] [--sources LIST] MANIFEST OUTDIR\n");
         return 2;
     }
     const char* manifest_path = paths[0].c_str();
@@ -120,7 +124,7 @@ int main(int argc, char** argv) {
 
     // Rows made before from the same inputs by the same generator are kept as they are.
     assetgen::OutputCache cache(out_dir);
-    const std::string generator = assetgen::generator_identity();
+    const std::string generator = assetgen::generator_identity(sources);
     std::atomic<std::size_t> next{0}, kept{0};
     std::atomic<bool> failed{false};
     std::mutex err_mutex;

@@ -1,5 +1,8 @@
 #include "tools/assetgen/output_cache.h"
 
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -73,7 +76,23 @@ std::string digest(const std::string& text) {
     return hex;
 }
 
-std::string generator_identity() {
+std::string generator_identity(const std::string& sources_list) {
+    if (!sources_list.empty()) {
+        std::ifstream list(sources_list);
+        if (!list) return "";
+        std::ostringstream all;
+        all << "rsvg " << LIBRSVG_MAJOR_VERSION << '.' << LIBRSVG_MINOR_VERSION << '.' << LIBRSVG_MICRO_VERSION << " cairo "
+            << cairo_version() << '\n';
+        int files = 0;
+        for (std::string path; std::getline(list, path);) {
+            if (path.empty()) continue;
+            std::ifstream in(path, std::ios::binary);
+            if (!in) return "";
+            all << path << '\n' << in.rdbuf() << '\n';
+            ++files;
+        }
+        return files > 0 ? digest(all.str()) : "";
+    }
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return "";

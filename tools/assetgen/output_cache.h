@@ -37,9 +37,11 @@ std::string row_key(const engine::ManifestEntry& e, const std::string& svg, int 
 
 // A short, stable digest of text (FNV-1a, 64 bits, in hex).
 std::string digest(const std::string& text);
-// The running generator's identity: its executable's size and time, so a rebuilt generator
-// (a changed drawing routine or encoder) makes everything again. Empty when it cannot be
-// told: then nothing counts as made before.
-std::string generator_identity();
+// The generator's identity: a digest of the sources it is built from (the files listed, one
+// a line, in `sources_list`) and of the drawing libraries' versions, so a changed drawing
+// routine or encoder makes everything again while a relink after an unrelated change does
+// not. Without a list, its executable's size and time. Empty when it cannot be told: then
+// nothing counts as made before.
+std::string generator_identity(const std::string& sources_list = "");
 
 }  // namespace assetgen

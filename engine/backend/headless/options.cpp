@@ -1,5 +1,7 @@
 #include "engine/backend/headless/options.h"
 
+#include "engine/system/data_dirs.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -13,7 +15,7 @@ const char* usage_text() {
            "  --script FILE       play a script of touches, waits, back keys and screenshots\n"
            "  --trace FILE        write the event trace (one JSON object a line)\n"
            "  --store FILE        the settings store file (default: $XDG_DATA_HOME/shaadi-saga/store.txt)\n"
-           "  --assets DIR        look up images, particles and sounds in DIR before the placeholder pack\n"
+           "  --assets DIR        look up images, particles and sounds in DIR before the game's own pack\n"
            "  --seed N            seed of the shared random generator\n"
            "  --scale S           draw at S times the design size (768 x 1024; 2 gives 1536 x 2048)\n"
            "                      with the art that suits it; in the window, also the window's size\n"
@@ -36,9 +38,9 @@ const char* usage_text() {
 
 std::string default_scripts_dir() {
 #ifdef SAGA_SOURCE_DIR
-    return SAGA_SOURCE_DIR "/scripts";
+    return SAGA_SOURCE_DIR "/scripts";  // the browser build's virtual file system
 #else
-    return "scripts";
+    return find_data_dir("scripts");
 #endif
 }
 

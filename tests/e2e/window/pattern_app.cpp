@@ -10,6 +10,7 @@
 #include "engine/action/action.h"
 #include "engine/core/director.h"
 #include "engine/render/sprite.h"
+#include "engine/system/resources.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ public:
         auto& d = engine::director();
         d.view().title = "Window pattern";
         d.view().exists = true;
+        // The pack of this build: a test program does not sit beside it as the game does.
+        engine::resources().add_search_dir_front(SAGA_PACK_DIR);
         engine::Scene* scene = engine::Scene::create();
         engine::Sprite* tile = engine::Sprite::create("Test_Tile.png");  // 64 x 48
         tile->set_anchor_point({0, 0});
