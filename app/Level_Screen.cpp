@@ -4,6 +4,7 @@
 
 #include "app/Level_Router.h"
 #include "app/Loading_Screen.h"
+#include "common/Surround.h"
 #include "game/globals.h"
 #include "game/progress_keys.h"
 #include "engine/action/action.h"
@@ -68,6 +69,7 @@ void Level_Screen::Build_Content() {
     Background = Sprite::create("LS_bg.jpg");
     Background->set_position(win.width / 2, win.height / 2);
     add_child(Background, 0);
+    Add_Surround(this, "LS_Surround.jpg");
 
     Card = Sprite::create(card_image(Selected_Level));
     Card->set_position(design(kCardStart));
@@ -78,10 +80,10 @@ void Level_Screen::Build_Content() {
     Card->add_child(Video_Badge, kBadgeZ);
     Apply_Lock_Display();
 
-    Next_Arrow = Sprite::create("SV_Next_Button.png");
+    Next_Arrow = Sprite::create("LS_Arrow.png");
     Next_Arrow->set_position(design(kNextAt));
     add_child(Next_Arrow, kButtonZ);
-    Previous_Arrow = Sprite::create("SV_Next_Button.png");
+    Previous_Arrow = Sprite::create("LS_Arrow.png");
     Previous_Arrow->set_flip_x(true);
     Previous_Arrow->set_position(design(kPreviousAt));
     add_child(Previous_Arrow, kButtonZ);

@@ -4,6 +4,7 @@
 #include "game/globals.h"
 #include "app/loading_visuals.h"
 #include "bridge/BridgeClass.h"
+#include "common/Surround.h"
 #include "engine/action/action.h"
 #include "engine/core/director.h"
 #include "engine/system/audio.h"
@@ -41,6 +42,7 @@ bool Loading_Screen::init() {
     set_scale_y(kSquash);
 
     Background = loading_visuals::sprite(this, "Loading_Bg.jpg", kCentre);
+    Add_Surround(this, "Loading_Surround.jpg");
     Logo = loading_visuals::sprite(this, "Loading_Logo.png", kLogoAt);
     Name = loading_visuals::sprite(this, "Loading_Name.png", kNameAt);
     Progress = loading_visuals::bar(this, "Loading_Progress.png", kBarAt);

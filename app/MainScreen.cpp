@@ -4,6 +4,7 @@
 #include "game/globals.h"
 #include "bridge/BridgeClass.h"
 #include "bridge/host_config.h"
+#include "common/Surround.h"
 #include "engine/action/action.h"
 #include "engine/fx/particle_system.h"
 #include "engine/render/sprite.h"
@@ -61,6 +62,7 @@ void MainScreen::Set_Defaults() { Selected_Level = 1; }
 
 void MainScreen::Build_Content() {
     Background = add_sprite(this, "MS_Bg.jpg", kCentre);
+    Add_Surround(this, "MS_Surround.jpg");
     Carpet = add_sprite(this, "MS_Carpet.png", kCarpetAt);
     Couple = add_sprite(this, "MS_Character_1.png", kCoupleAt);
     auto add_button = [this](Button b) {

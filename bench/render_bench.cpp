@@ -9,6 +9,8 @@
 #include "engine/fx/particle_system.h"
 #include "engine/render/canvas.h"
 #include "engine/render/frame.h"
+#include "engine/render/raster.h"
+#include "engine/render/raster_kernels.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/system/log.h"
@@ -67,6 +69,95 @@ void BM_TranslucentSpriteFullScreen(benchmark::State& state) {
     state.SetBytesProcessed(std::int64_t(state.iterations()) * kW * kH * 4);
 }
 const bool translucent_sets = register_per_kernel_set("BM_TranslucentSpriteFullScreen", BM_TranslucentSpriteFullScreen, benchmark::kMicrosecond);
+
+// The same sprites under a screen's 0.8 vertical squash: whole texels across, rows mixed.
+void squashed(benchmark::State& state, std::uint8_t alpha) {
+    Texture tex("squashed", gradient(alpha));
+    Framebuffer fb(kW, kH, pack_rgba(20, 40, 60, 255));
+    Renderer r(fb);
+    const Affine squash = Affine::translation(0, kH * 0.1f) * Affine::scaling(1, 0.8f);
+    for (auto _ : state) {
+        r.draw_textured_quad(tex, squash, tex.size(), Color3B::white(), 255);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * kW * kH * 4 * 8 / 10);
+}
+void BM_OpaqueSpriteFullScreenSquashed(benchmark::State& state) { squashed(state, 255); }
+void BM_TranslucentSpriteFullScreenSquashed(benchmark::State& state) { squashed(state, 128); }
+const bool squashed_sets =
+    register_per_kernel_set("BM_OpaqueSpriteFullScreenSquashed", BM_OpaqueSpriteFullScreenSquashed, benchmark::kMicrosecond) &&
+    register_per_kernel_set("BM_TranslucentSpriteFullScreenSquashed", BM_TranslucentSpriteFullScreenSquashed,
+                            benchmark::kMicrosecond);
+
+// Each loop of the table in use on its own, over 768 x 819 samples (a squashed screen) of a
+// full-screen image, so the sets can be compared loop by loop.
+struct LoopRows {
+    Framebuffer img = gradient(200);
+    std::vector<std::uint32_t> out = std::vector<std::uint32_t>(kW + 16);
+    static constexpr int rows = kH * 8 / 10;
+};
+void BM_Loop_UnitRow(benchmark::State& state) {
+    LoopRows m;
+    for (auto _ : state) {
+        for (int y = 0; y < m.rows; ++y) raster::kernels().unit_row(m.out.data(), kW - 1, m.img.row(y), m.img.row(y + 1), 77, 130);
+        benchmark::DoNotOptimize(m.out.data());
+    }
+}
+// The squash's case through the same loop: whole texels across, rows mixed.
+void BM_Loop_UnitRowWholeTexels(benchmark::State& state) {
+    LoopRows m;
+    for (auto _ : state) {
+        for (int y = 0; y < m.rows; ++y) raster::kernels().unit_row(m.out.data(), kW - 1, m.img.row(y), m.img.row(y + 1), 0, 96);
+        benchmark::DoNotOptimize(m.out.data());
+    }
+}
+void BM_Loop_Vertical(benchmark::State& state) {
+    LoopRows m;
+    for (auto _ : state) {
+        for (int y = 0; y < m.rows; ++y) raster::kernels().vertical(m.out.data(), m.img.row(y), m.img.row(y + 1), kW, 96);
+        benchmark::DoNotOptimize(m.out.data());
+    }
+}
+void BM_Loop_Gather(benchmark::State& state) {
+    LoopRows m;
+    std::vector<std::int32_t> left(kW), right(kW);
+    std::vector<std::uint8_t> weight(kW);
+    for (int i = 0; i < kW; ++i) {
+        left[std::size_t(i)] = i * 7 / 10;
+        right[std::size_t(i)] = i * 7 / 10 + 1;
+        weight[std::size_t(i)] = std::uint8_t(i * 179);
+    }
+    for (auto _ : state) {
+        for (int y = 0; y < m.rows; ++y)
+            raster::kernels().gather(m.out.data(), kW, m.img.row(y), left.data(), right.data(), weight.data());
+        benchmark::DoNotOptimize(m.out.data());
+    }
+}
+void BM_Loop_Bilinear(benchmark::State& state) {
+    LoopRows m;
+    // A 20 degree turn at 0.7 scale, always inside the image.
+    const std::int32_t ds = std::int32_t(0.7 * 0.9397 * 65536), dt = std::int32_t(0.7 * 0.3420 * 65536);
+    for (auto _ : state) {
+        for (int y = 0; y < m.rows; ++y)
+            raster::kernels().bilinear(m.out.data(), kW * 9 / 10, m.img.data(), kW, 8 << 16, (y / 2 + 10) << 16, ds, dt);
+        benchmark::DoNotOptimize(m.out.data());
+    }
+}
+void BM_Loop_Blend(benchmark::State& state) {
+    LoopRows m;
+    Framebuffer dst(kW, kH, pack_rgba(20, 40, 60, 255));
+    const std::uint8_t mod[4] = {255, 255, 255, 255};
+    for (auto _ : state) {
+        for (int y = 0; y < m.rows; ++y) raster::kernels().blend(dst.row(y), m.img.row(y), kW, mod, raster::kOne, raster::kInvAlpha);
+        benchmark::DoNotOptimize(dst.data());
+    }
+}
+const bool loop_sets = register_per_kernel_set("BM_Loop_UnitRow", BM_Loop_UnitRow, benchmark::kMicrosecond) &&
+                       register_per_kernel_set("BM_Loop_UnitRowWholeTexels", BM_Loop_UnitRowWholeTexels, benchmark::kMicrosecond) &&
+                       register_per_kernel_set("BM_Loop_Vertical", BM_Loop_Vertical, benchmark::kMicrosecond) &&
+                       register_per_kernel_set("BM_Loop_Gather", BM_Loop_Gather, benchmark::kMicrosecond) &&
+                       register_per_kernel_set("BM_Loop_Bilinear", BM_Loop_Bilinear, benchmark::kMicrosecond) &&
+                       register_per_kernel_set("BM_Loop_Blend", BM_Loop_Blend, benchmark::kMicrosecond);
 
 #if SAGA_HAVE_PIXMAN
 void BM_PixmanOverFullScreen(benchmark::State& state) {

@@ -1,16 +1,17 @@
 // The web build's frame cost in headless Chromium, level by level, beside the desktop's in the
 // same run. For each level its played script goes through the page on the manual clock with
 // real touches, and the page's work per frame (ticks, drawing, handing the picture to the
-// canvas) is recorded; the busiest moment is the half second with the most work. The script is
-// then played again up to that moment and the page runs on its own at the browser's frame rate
-// for ten seconds: the frames it shows a second. Also the page's load to first frame, from the
-// network (a fresh profile) and from its offline cache.
+// canvas) is recorded: its mean over the script and the busiest moment, the half second with the
+// most work, beside the desktop's whole frame of that level (scenes_bench: a tick and the full
+// frame drawn, the screen settled). The script is then played again up to that moment and the
+// page runs on its own at the browser's frame rate for ten seconds: the frames it shows a second.
+// Also the page's load to first frame, from the network (a fresh profile) and from its cache.
 //
 // usage (one core: taskset -c N ...):
 //   node bench/web_page.mjs WEB_BUILD_DIR NODE_MODULES_DIR SCRIPTS_DIR [SCENES_BENCH [SCALE]]
-// SCENES_BENCH is the bench preset's scenes_bench (the desktop's frame of each level, settled);
-// SCALE 2 plays on a 390 x 844 phone at devicePixelRatio 3 (the canvas backed at up to 2x).
-import { execFileSync } from 'child_process';
+// SCENES_BENCH is the bench preset's bench/scenes_bench; SCALE 2 plays on a 390 x 844 phone at
+// devicePixelRatio 3 (the canvas backed at 1170 x 2048). SAGA_BENCH_LEVELS=1,7 measures only those.
+import { spawnSync } from 'child_process';
 import path from 'path';
 import { launchBrowser, newPage, playScript, reload, startServer } from '../tests/e2e/web/page_driver.mjs';
 
@@ -27,12 +28,12 @@ const levels = [[1, 'level1'], [2, 'level2'], [3, 'level3'], [4, 'spa_bride'], [
 const only = (process.env.SAGA_BENCH_LEVELS || '').split(',').filter(Boolean).map(Number);
 const WINDOW = 30;  // frames: half a second
 
-// The desktop's settled frame of every level, in ms.
+// The desktop's whole frame of every level, settled, in ms.
 const desktop = new Map();
 if (scenesBench) {
-  const out = JSON.parse(execFileSync(scenesBench, ['--benchmark_filter=BM_SceneFrame/', '--benchmark_format=json'],
-                                      { encoding: 'utf8', stdio: ['ignore', 'pipe', 'inherit'] }));
-  for (const b of out.benchmarks) {
+  const run = spawnSync(scenesBench, ['--benchmark_filter=BM_SceneFrame/', '--benchmark_format=json'],
+                        { encoding: 'utf8', stdio: ['ignore', 'pipe', 'inherit'], maxBuffer: 1 << 24 });
+  for (const b of JSON.parse(run.stdout).benchmarks) {
     const m = /BM_SceneFrame\/(-?\d+)/.exec(b.name);
     if (m) desktop.set(+m[1], b.cpu_time);
   }
@@ -61,8 +62,8 @@ const contextOptions = phone
   await ctx.close();
 }
 
-console.log(`level  busiest ms/frame (worst frame)  of which a present  fps over 10 s  desktop settled ms/frame${
-  phone ? '  [phone, canvas 1170 x 2048]' : ''}`);
+console.log(`level  page ms/frame  busiest half second ms/frame (worst frame)  a present  fps over 10 s  desktop frame, settled${
+  phone ? '   [phone, canvas 1170 x 2048]' : ''}`);
 for (const [level, name] of levels) {
   if (only.length && !only.includes(level)) continue;
   const script = path.join(path.resolve(scriptsDir), name + '.script');
@@ -74,6 +75,7 @@ for (const [level, name] of levels) {
     try {
       await playScript(page, await ctx.newCDPSession(page), script, {
         frameLimit,
+        maxSeconds: 600,
         onFrame: (st) => { work.push(st.tickingMs - before); before = st.tickingMs; },
       });
     } catch (e) {
@@ -98,9 +100,11 @@ for (const [level, name] of levels) {
   const s1 = await second.page.evaluate(() => window.saga.state());
   const fps = (s1.ticked - s0.ticked) / ((Date.now() - t0) / 1000);
   await second.ctx.close();
+  const pageMean = first.work.reduce((a, b) => a + b, 0) / Math.max(1, first.work.length);
   const d = desktop.get(level);
-  console.log(`${String(level).padStart(5)}  ${(best / WINDOW).toFixed(2).padStart(8)} (${worst.toFixed(2).padStart(6)})` +
-              `${first.presentMs.toFixed(2).padStart(24)}${fps.toFixed(1).padStart(15)}  ${d === undefined ? '-' : d.toFixed(2).padStart(14)}`);
+  console.log(`${String(level).padStart(5)}  ${pageMean.toFixed(2).padStart(15)}  ${(best / WINDOW).toFixed(2).padStart(25)}` +
+              ` (${worst.toFixed(2).padStart(6)})  ${first.presentMs.toFixed(2).padStart(9)}  ${fps.toFixed(1).padStart(12)}` +
+              `  ${d === undefined ? '-' : d.toFixed(2).padStart(20)}`);
 }
 await browser.close();
 await server.close();

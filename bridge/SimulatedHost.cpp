@@ -65,6 +65,14 @@ void finish_video(State& s, bool watched) {
 
 void pump(const std::weak_ptr<State>& weak);
 
+// The whole seconds until the stand-in ends, shown on it when they change.
+void count_down(State& s) {
+    const int left = int(std::ceil(s.overlay_ends.at - engine::director().time() - 1e-6));
+    if (left == s.seconds_left) return;
+    s.seconds_left = left;
+    stand_in_overlay::set_countdown(s.overlay.get(), left);
+}
+
 void ensure_pump(const std::shared_ptr<State>& s) {
     if (s->pumping) return;
     s->pumping = true;
@@ -90,17 +98,16 @@ void pump(const std::weak_ptr<State>& weak) {
         // The stand-in stays above whatever scene is running now.
         stand_in_overlay::keep_on_running_scene(s->overlay.get(), SimulatedHost::kOverlayZ);
         if (s->showing == State::Showing::interstitial) {
-            if (s->overlay_ends.reached()) take_down(*s);
+            if (s->overlay_ends.reached())
+                take_down(*s);
+            else
+                count_down(*s);
         } else if (s->close_pressed || s->auto_close.reached()) {
             finish_video(*s, false);
         } else if (s->overlay_ends.reached()) {
             finish_video(*s, true);
         } else {
-            const int left = int(std::ceil(s->overlay_ends.at - engine::director().time() - 1e-6));
-            if (left != s->seconds_left) {
-                s->seconds_left = left;
-                stand_in_overlay::set_countdown(s->overlay.get(), left);
-            }
+            count_down(*s);
         }
     }
     if (s->busy()) ensure_pump(s);
@@ -144,6 +151,8 @@ bool SimulatedHost::answer(const std::string& class_path, const std::string& met
         s.showing = State::Showing::interstitial;
         s.overlay = stand_in_overlay::create_interstitial();
         s.overlay_ends.set_after(kInterstitialSeconds);
+        s.seconds_left = 0;
+        count_down(s);
         stand_in_overlay::keep_on_running_scene(s.overlay.get(), kOverlayZ);
     } else if (method == "ShowRewardedVideo") {
         if (s.ending == VideoEnding::never || !s.video_loaded || s.showing != State::Showing::nothing) {

@@ -3,43 +3,50 @@
 #include <algorithm>
 
 #include "engine/core/director.h"
-#include "engine/render/label.h"
 #include "engine/render/sprite.h"
 
 namespace {
-constexpr int kCaptionScale = 4;
-constexpr int kCountdownScale = 3;
+// Where the card's ring for the countdown sits, in window points (y up).
+constexpr engine::Vec2 kCountAt{384, 424};
+constexpr int kCountImages = 5;  // Stand_In_Count_1.png to _5.png
+
+engine::Sprite* fill_window(engine::Node* parent, const char* image) {
+    const engine::Size win = engine::director().win_size();
+    auto* s = engine::Sprite::create(image);
+    s->set_position(win.width / 2, win.height / 2);
+    s->set_scale_x(win.width / std::max(1.0f, s->content_size().width));
+    s->set_scale_y(win.height / std::max(1.0f, s->content_size().height));
+    parent->add_child(s);
+    return s;
+}
 }  // namespace
 
 bool Stand_In_Overlay::init() {
     const engine::Size win = engine::director().win_size();
     set_content_size(win);
-    auto* panel = engine::Sprite::create("Stand_In_Panel.png");
-    panel->set_position(win.width / 2, win.height / 2);
-    panel->set_scale_x(win.width / std::max(1.0f, panel->content_size().width));
-    panel->set_scale_y(win.height / std::max(1.0f, panel->content_size().height));
-    add_child(panel);
-    auto* caption = engine::Label::create(caption_, kCaptionScale, engine::Color3B::white());
-    caption->set_position(win.width / 2, win.height / 2 + 40);
-    add_child(caption, 1);
+    // The card says what it stands in for in the game's own lettering; the caption is kept
+    // for the host's log and tests.
+    fill_window(this, on_close_ ? "Stand_In_Video.png" : "Stand_In_Ad.png");
+    auto* count = engine::Sprite::create();
+    count->set_position(win.width / 2 + (kCountAt.x - 384) * win.width / 768, kCountAt.y * win.height / 1024);
+    count->set_visible(false);
+    add_child(count, 1);
+    countdown_sprite_ = count;
     if (on_close_) {
-        auto* label = engine::Label::create(" ", kCountdownScale, engine::Color3B(255, 220, 120));
-        label->set_position(win.width / 2, win.height / 2 - 40);
-        add_child(label, 1);
-        countdown_label_ = label;
         auto* close = engine::Sprite::create("Stand_In_Close.png");
         close->set_position(close_.mid_x(), close_.mid_y());
         add_child(close, 1);
-        auto* x = engine::Label::create("X", kCountdownScale, engine::Color3B(40, 40, 40));
-        x->set_position(close_.mid_x(), close_.mid_y());
-        add_child(x, 2);
     }
     return true;
 }
 
-void Stand_In_Overlay::set_countdown_text(std::string t) {
-    countdown_ = std::move(t);
-    if (auto* l = dynamic_cast<engine::Label*>(countdown_label_)) l->set_text(countdown_);
+void Stand_In_Overlay::set_countdown(int seconds_left, const char* what) {
+    countdown_ = std::string(what) + " in " + std::to_string(seconds_left) + " s";
+    auto* count = dynamic_cast<engine::Sprite*>(countdown_sprite_);
+    if (!count) return;
+    const bool shown = seconds_left >= 1 && seconds_left <= kCountImages;
+    count->set_visible(shown);
+    if (shown) count->set_texture("Stand_In_Count_" + std::to_string(seconds_left) + ".png");
 }
 
 bool Stand_In_Overlay::touch_began(engine::Touch& t) {
@@ -74,7 +81,7 @@ engine::Node* create_video(engine::Rect close_button, std::function<void()> on_c
 void set_countdown(engine::Node* overlay, int seconds_left) {
     auto* o = dynamic_cast<Stand_In_Overlay*>(overlay);
     if (!o) return;
-    o->set_countdown_text("Reward in " + std::to_string(seconds_left) + " s");
+    o->set_countdown(seconds_left, o->has_close_button() ? "Reward" : "Back to the game");
 }
 
 void keep_on_running_scene(engine::Node* overlay, int z) {

@@ -1,5 +1,5 @@
-// The simulated host's stand-in advertisement: a dark panel over the whole window with a
-// plain caption, swallowing every touch while it is shown.
+// The simulated host's stand-in advertisement: the game's own "ad break" (or rewarded video)
+// card over the whole window with a countdown, swallowing every touch while it is shown.
 #pragma once
 
 #include <functional>
@@ -27,15 +27,16 @@ private:
     Stand_In_Overlay(std::string caption, engine::Rect close, std::function<void()> on_close)
         : caption_(std::move(caption)), close_(close), on_close_(std::move(on_close)) {}
 
-    std::string caption_;
 public:
-    void set_countdown_text(std::string t);
+    // Shows the seconds left in the card's ring; `what` names what comes then, for the text.
+    void set_countdown(int seconds_left, const char* what);
 
 private:
+    std::string caption_;
     std::string countdown_;
     engine::Rect close_;
     std::function<void()> on_close_;
-    engine::Node* countdown_label_ = nullptr;
+    engine::Node* countdown_sprite_ = nullptr;
 };
 
 namespace stand_in_overlay {

@@ -6,7 +6,7 @@ saga_need_packages() {
     local pkgs=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
                 libsdl2-dev libsdl2-mixer-dev libstb-dev libpugixml-dev libpixman-1-dev
                 xvfb xauth openjdk-17-jdk-headless
-                librsvg2-dev libespeak-ng-dev espeak-ng-data libmp3lame-dev zlib1g-dev fonts-dejavu-core fonts-comic-neue
+                librsvg2-dev festival festvox-us-slt-hts libmp3lame-dev zlib1g-dev fonts-dejavu-core fonts-comic-neue
                 "$@")
     local missing=()
     for p in "${pkgs[@]}"; do

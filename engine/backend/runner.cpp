@@ -1,12 +1,11 @@
 #include "engine/backend/runner.h"
 
-#include <csignal>
 #include <cstdio>
-#include <cstring>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
+#include "engine/backend/headless/stop_request.h"
 #include "engine/backend/sdl/window.h"
 #include "engine/core/director.h"
 #include "engine/render/frame.h"
@@ -16,22 +15,10 @@ namespace engine {
 
 namespace {
 constexpr int kOwnMappingBytes = 256 * 1024;
-// A termination request only raises this flag: the frame under way finishes (and writes what
-// it saved) before the run ends the ordinary way, with the store and the app still alive.
-volatile std::sig_atomic_t g_stop_signal = 0;
-extern "C" void request_stop(int sig) { g_stop_signal = sig; }
-
-void catch_stop_requests() {
-    struct sigaction sa {};
-    sa.sa_handler = request_stop;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGHUP, &sa, nullptr);
-}
 }  // namespace
 
 int run_main(int argc, char** argv, Session::AppFactory factory) {
+    catch_stop_requests();
 #ifdef __GLIBC__
     // Decoded images and frames are megabytes each and come and go with the screens. Left to
     // itself the allocator raises its mmap threshold after the first such block is freed and
@@ -62,13 +49,8 @@ int run_main(int argc, char** argv, Session::AppFactory factory) {
         render_frame(fb);
         return write_png(fb, path, &why);
     };
-    catch_stop_requests();
-    while (!session.done() && !g_stop_signal) session.frame(1.0f / 60.0f);
-    const int stopped_by = g_stop_signal;
-    if (stopped_by) std::fprintf(stderr, "shaadi-saga: stopped by %s; saving and exiting\n", sigabbrev_np(stopped_by));
-    const int status = session.finish();
-    // As the shell reports a process the signal ended, though this one ended cleanly.
-    return stopped_by ? 128 + stopped_by : status;
+    while (!session.done()) session.frame(1.0f / 60.0f);
+    return session.finish();
 }
 
 }  // namespace engine

@@ -100,6 +100,11 @@ void GridNode::visit(Renderer& r, const Affine& parent_world, std::uint8_t paren
         column_of_.resize(std::size_t(n));
         for (int i = 0; i < n; ++i)
             column_of_[std::size_t(i)] = tile_index(Pinv.a * (float(area.x0 + i) + 0.5f) + Pinv.tx, inv_w, cols_);
+        // The same tile columns in every row: their runs are found once.
+        column_run_starts_.clear();
+        for (int i = 0; i < n; ++i)
+            if (i == 0 || column_of_[std::size_t(i)] != column_of_[std::size_t(i - 1)]) column_run_starts_.push_back(i);
+        column_run_starts_.push_back(n);
     }
 
     for (int j = area.y0; j < area.y1; ++j) {
@@ -119,15 +124,29 @@ void GridNode::visit(Renderer& r, const Affine& parent_world, std::uint8_t paren
             const int c = tile_index(p.x, inv_w, cols_), t = tile_index(p.y, inv_h, rows_);
             return c < 0 || t < 0 ? 0 : tiles_[std::size_t(t) * std::size_t(cols_) + std::size_t(c)];
         };
+        auto blend_run = [&](int from, int to, int opacity) {
+            if (opacity <= 0) return;
+            const std::uint8_t a = std::uint8_t(opacity);
+            raster::blend_span(dst + from, src + from, to - from, {a, a, a, a}, BlendFunc::normal());
+        };
         // Runs of equal tile opacity go through the blend loop in one piece.
+        if (axis_aligned) {
+            int start = 0, current = opacity_at(0);
+            for (std::size_t k = 1; k + 1 < column_run_starts_.size(); ++k) {
+                const int i = column_run_starts_[k], o = opacity_at(i);
+                if (o == current) continue;
+                blend_run(start, i, current);
+                start = i;
+                current = o;
+            }
+            blend_run(start, n, current);
+            continue;
+        }
         int start = 0, current = opacity_at(0);
         for (int i = 1; i <= n; ++i) {
             const int o = i < n ? opacity_at(i) : -1;
             if (o == current) continue;
-            if (current > 0) {
-                const std::uint8_t a = std::uint8_t(current);
-                raster::blend_span(dst + start, src + start, i - start, {a, a, a, a}, BlendFunc::normal());
-            }
+            blend_run(start, i, current);
             start = i;
             current = o;
         }

@@ -45,6 +45,7 @@ private:
     std::vector<std::uint8_t> tiles_;  // rows_ x cols_, bottom row first
     Framebuffer scratch_;
     std::vector<int> column_of_;  // per target column of the drawn area: the tile column, or -1
+    std::vector<int> column_run_starts_;  // where column_of_ changes, and n at the end
 };
 
 }  // namespace engine

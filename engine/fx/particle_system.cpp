@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <unordered_map>
 #include <cmath>
 
@@ -55,11 +54,9 @@ const ParticleConfig* cached_config(const std::string& name, const std::string& 
     auto it = cache.find(path);
     if (it == cache.end() || it->second.size != size || it->second.written != written) {
         Entry e{size, written, false, {}};
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream xml;
-        xml << in.rdbuf();
         std::string why;
-        e.ok = in.good() || in.eof() ? parse_particle_plist(xml.str(), e.config, why) : false;
+        const std::optional<std::string> xml = resources().read(name, ParticleSystem::kMaxParticleFileBytes, &why);
+        e.ok = xml && parse_particle_plist(*xml, e.config, why);
         if (!e.ok) {
             report("particle file unreadable: %s (%s)", name.c_str(), why.empty() ? "cannot read" : why.c_str());
             e.config = ParticleConfig{};
@@ -194,9 +191,14 @@ void ParticleSystem::update(float dt) {
         if (rate > 0) {
             const float every = 1.0f / rate;
             emit_counter_ += dt;
-            while (particles_.size() < std::size_t(config_.max_particles) && emit_counter_ >= every) {
+            // However short the lives, one frame births a bounded number: particles that die
+            // before they are drawn cannot be allowed to cost a frame.
+            for (int births = 0; births < kMaxBirthsPerUpdate &&
+                                 particles_.size() < std::size_t(config_.max_particles) && emit_counter_ >= every;
+                 ++births) {
                 emit(origin);
                 emit_counter_ -= every;
+                ++born_;
             }
             // A full system does not bank births for later.
             emit_counter_ = std::min(emit_counter_, every);

@@ -3,6 +3,8 @@
 // engine's shared generator, so a seeded run repeats exactly.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,12 @@ public:
     void stop_system();
     bool is_active() const { return active_; }
     std::size_t particle_count() const { return particles_.size(); }
+    // Particles emitted since the system was made.
+    std::uint64_t particles_born() const { return born_; }
+    // More than any description the game ships asks for in a frame by far.
+    static constexpr int kMaxBirthsPerUpdate = 500;
+    // Description files are a few kilobytes; a larger one is not read.
+    static constexpr std::size_t kMaxParticleFileBytes = 1u << 20;
     // True when the description could not be read.
     bool is_empty_system() const { return config_.max_particles == 0; }
     const ParticleConfig& config() const { return config_; }
@@ -71,6 +79,7 @@ private:
     bool auto_remove_ = false;
     float elapsed_ = 0;
     float emit_counter_ = 0;
+    std::uint64_t born_ = 0;
 };
 
 }  // namespace engine

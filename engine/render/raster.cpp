@@ -154,7 +154,16 @@ inline std::uint32_t lerp_px(std::uint32_t a, std::uint32_t b, std::uint32_t w) 
 }
 
 template <bool Vec>
+void vertical_ops(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, int m, unsigned wy);
+
+template <bool Vec>
 void unit_row_ops(std::uint32_t* out, int n, const std::uint32_t* a, const std::uint32_t* b, unsigned wx, unsigned wy) {
+    if (wx == 0) {
+        // Whole-texel columns: only rows mix.
+        if (wy) vertical_ops<Vec>(out, a, b, n, wy);
+        else copy_span(out, a, n);
+        return;
+    }
     int i = 0;
 #if SAGA_SSE2
     if constexpr (Vec) {
@@ -168,22 +177,6 @@ void unit_row_ops(std::uint32_t* out, int n, const std::uint32_t* a, const std::
         auto load = [](const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
         auto store = [](std::uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
         auto is_zero = [z](__m128i v) { return _mm_movemask_epi8(_mm_cmpeq_epi32(v, z)) == 0xffff; };
-        if (wx == 0) {
-            // Whole-texel columns: only rows blend (a layer squashed vertically).
-            for (; i + 4 <= n; i += 4) {
-                const __m128i p = load(a + i), r = wy ? load(b + i) : z;
-                if (is_zero(_mm_or_si128(p, r))) {
-                    store(out + i, z);
-                    continue;
-                }
-                __m128i lo = _mm_unpacklo_epi8(p, z), hi = _mm_unpackhi_epi8(p, z);
-                if (wy) {
-                    lo = hlerp(lo, _mm_unpacklo_epi8(r, z), wu, wd);
-                    hi = hlerp(hi, _mm_unpackhi_epi8(r, z), wu, wd);
-                }
-                store(out + i, _mm_packus_epi16(lo, hi));
-            }
-        }
         for (; i + 4 <= n; i += 4) {
             const __m128i p = load(a + i), q = load(a + i + 1);
             const __m128i r = wy ? load(b + i) : z, s = wy ? load(b + i + 1) : z;
@@ -259,6 +252,64 @@ void gather_ops(std::uint32_t* out, int n, const std::uint32_t* col, const std::
     }
 #endif
     for (; i < n; ++i) out[i] = lerp_px(col[left[i]], col[right[i]], weight[i]);
+}
+
+template <bool Vec>
+void bilinear_ops(std::uint32_t* out, int n, const std::uint32_t* img, int stride, std::int32_t s, std::int32_t t,
+                  std::int32_t ds, std::int32_t dt) {
+    int i = 0;
+    auto at = [img, stride](std::int32_t ss, std::int32_t tt) {
+        return img + std::ptrdiff_t(tt >> 16) * stride + (ss >> 16);
+    };
+#if SAGA_SSE2
+    if constexpr (Vec) {
+        const __m128i z = _mm_setzero_si128(), half = _mm_set1_epi16(128), full = _mm_set1_epi16(256);
+        const __m128i low8 = _mm_set1_epi32(0xff);
+        __m128i sv = _mm_setr_epi32(s, s + ds, s + 2 * ds, s + 3 * ds), tv = _mm_setr_epi32(t, t + dt, t + 2 * dt, t + 3 * dt);
+        const __m128i sstep = _mm_set1_epi32(4 * ds), tstep = _mm_set1_epi32(4 * dt);
+        auto load2 = [](const std::uint32_t* p, const std::uint32_t* q) {
+            return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)));
+        };
+        auto evens = [](__m128i x, __m128i y) {
+            return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(x), _mm_castsi128_ps(y), _MM_SHUFFLE(2, 0, 2, 0)));
+        };
+        auto odds = [](__m128i x, __m128i y) {
+            return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(x), _mm_castsi128_ps(y), _MM_SHUFFLE(3, 1, 3, 1)));
+        };
+        auto mix = [&](__m128i p, __m128i q, __m128i w) {
+            return _mm_srli_epi16(
+                _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(p, _mm_sub_epi16(full, w)), _mm_mullo_epi16(q, w)), half), 8);
+        };
+        for (; i + 4 <= n; i += 4, s += 4 * ds, t += 4 * dt) {
+            const std::uint32_t* p0 = at(s, t);
+            const std::uint32_t* p1 = at(s + ds, t + dt);
+            const std::uint32_t* p2 = at(s + 2 * ds, t + 2 * dt);
+            const std::uint32_t* p3 = at(s + 3 * ds, t + 3 * dt);
+            // Each sample's texel pair from both rows, then the left and right texels apart.
+            const __m128i x = load2(p0, p1), y = load2(p2, p3);
+            const __m128i xb = load2(p0 + stride, p1 + stride), yb = load2(p2 + stride, p3 + stride);
+            const __m128i l = evens(x, y), r = odds(x, y), bl = evens(xb, yb), br = odds(xb, yb);
+            // Each sample's weights in its four 16-bit channels.
+            const __m128i fx = _mm_and_si128(_mm_srli_epi32(sv, 8), low8), fy = _mm_and_si128(_mm_srli_epi32(tv, 8), low8);
+            const __m128i wx = _mm_or_si128(fx, _mm_slli_epi32(fx, 16)), wy = _mm_or_si128(fy, _mm_slli_epi32(fy, 16));
+            const __m128i wxl = _mm_shuffle_epi32(wx, 0x50), wxh = _mm_shuffle_epi32(wx, 0xfa);
+            const __m128i wyl = _mm_shuffle_epi32(wy, 0x50), wyh = _mm_shuffle_epi32(wy, 0xfa);
+            const __m128i lo = mix(mix(_mm_unpacklo_epi8(l, z), _mm_unpacklo_epi8(r, z), wxl),
+                                   mix(_mm_unpacklo_epi8(bl, z), _mm_unpacklo_epi8(br, z), wxl), wyl);
+            const __m128i hi = mix(mix(_mm_unpackhi_epi8(l, z), _mm_unpackhi_epi8(r, z), wxh),
+                                   mix(_mm_unpackhi_epi8(bl, z), _mm_unpackhi_epi8(br, z), wxh), wyh);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+            sv = _mm_add_epi32(sv, sstep);
+            tv = _mm_add_epi32(tv, tstep);
+        }
+    }
+#endif
+    for (; i < n; ++i, s += ds, t += dt) {
+        const std::uint32_t* p = at(s, t);
+        const std::uint32_t fx = (std::uint32_t(s) >> 8) & 0xff, fy = (std::uint32_t(t) >> 8) & 0xff;
+        out[i] = lerp_px(lerp_px(p[0], p[1], fx), lerp_px(p[stride], p[stride + 1], fx), fy);
+    }
 }
 
 // Any factor pair, one pixel at a time.
@@ -341,40 +392,33 @@ void blend_span(std::uint32_t* dst, const std::uint32_t* src, int n, Modulation 
 void fetch_bilinear(std::uint32_t* out, int n, const Framebuffer& img, std::int32_t s, std::int32_t t, std::int32_t ds,
                     std::int32_t dt) {
     const int w = img.width(), h = img.height();
-#if SAGA_SSE2
-    const __m128i z = _mm_setzero_si128(), half = _mm_set1_epi16(128);
-    const std::uint32_t* base = img.data();
-#endif
-    for (int i = 0; i < n; ++i, s += ds, t += dt) {
-        const int xi = s >> 16, yi = t >> 16;
-        const std::uint32_t fx = (std::uint32_t(s) >> 8) & 0xff, fy = (std::uint32_t(t) >> 8) & 0xff;
-#if SAGA_SSE2
-        if (xi >= 0 && xi < w - 1 && yi >= 0 && yi < h - 1) {
-            // All four texels inside: both row pairs in one register, horizontal then vertical,
-            // rounding exactly as the scalar path does.
-            const std::uint32_t* p = base + std::size_t(yi) * w + xi;
-            const __m128i px = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-                                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + w)));
-            const __m128i wxv = _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - fx)), _mm_set1_epi16(short(fx)));
-            __m128i top = _mm_mullo_epi16(_mm_unpacklo_epi8(px, z), wxv);
-            __m128i bot = _mm_mullo_epi16(_mm_unpackhi_epi8(px, z), wxv);
-            top = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(top, _mm_srli_si128(top, 8)), half), 8);
-            bot = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(bot, _mm_srli_si128(bot, 8)), half), 8);
-            __m128i v = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - fy))),
-                                      _mm_mullo_epi16(bot, _mm_set1_epi16(short(fy))));
-            v = _mm_srli_epi16(_mm_add_epi16(v, half), 8);
-            out[i] = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
-            continue;
-        }
-#endif
+    // Samples with all four texels inside take the kernel. s and t are linear along the line,
+    // so those samples are one run: found from both ends, as edges are a few samples at most.
+    auto inside = [&](int i) {
+        const std::int64_t si = std::int64_t(s) + std::int64_t(ds) * i, ti = std::int64_t(t) + std::int64_t(dt) * i;
+        const std::int64_t xi = si >> 16, yi = ti >> 16;
+        return xi >= 0 && xi < w - 1 && yi >= 0 && yi < h - 1;
+    };
+    int begin = 0, end = n;
+    while (begin < n && !inside(begin)) ++begin;
+    while (end > begin && !inside(end - 1)) --end;
+    auto edge = [&](int i) {
+        const std::int32_t si = std::int32_t(std::uint32_t(s) + std::uint32_t(ds) * std::uint32_t(i));
+        const std::int32_t ti = std::int32_t(std::uint32_t(t) + std::uint32_t(dt) * std::uint32_t(i));
+        const int xi = si >> 16, yi = ti >> 16;
+        const std::uint32_t fx = (std::uint32_t(si) >> 8) & 0xff, fy = (std::uint32_t(ti) >> 8) & 0xff;
         const int x0 = std::clamp(xi, 0, w - 1), x1 = std::clamp(xi + 1, 0, w - 1);
         const int y0 = std::clamp(yi, 0, h - 1), y1 = std::clamp(yi + 1, 0, h - 1);
         const std::uint32_t* r0 = img.row(y0);
         const std::uint32_t* r1 = img.row(y1);
-        std::uint32_t top = fx ? lerp_px(r0[x0], r0[x1], fx) : r0[x0];
-        std::uint32_t bottom = fx ? lerp_px(r1[x0], r1[x1], fx) : r1[x0];
-        out[i] = fy ? lerp_px(top, bottom, fy) : top;
-    }
+        out[i] = lerp_px(lerp_px(r0[x0], r0[x1], fx), lerp_px(r1[x0], r1[x1], fx), fy);
+    };
+    for (int i = 0; i < begin; ++i) edge(i);
+    if (end > begin)
+        kernels().bilinear(out + begin, end - begin, img.data(), w,
+                           std::int32_t(std::uint32_t(s) + std::uint32_t(ds) * std::uint32_t(begin)),
+                           std::int32_t(std::uint32_t(t) + std::uint32_t(dt) * std::uint32_t(begin)), ds, dt);
+    for (int i = end; i < n; ++i) edge(i);
 }
 
 void fetch_unit_row(std::uint32_t* out, int n, const Framebuffer& img, int x0, int y0, unsigned wx, unsigned wy) {
@@ -387,6 +431,18 @@ void fetch_unit_row(std::uint32_t* out, int n, const Framebuffer& img, int x0, i
         std::uint32_t top = lerp_px(a[xa], a[xb], wx);
         out[i] = wy ? lerp_px(top, lerp_px(b[xa], b[xb], wx), wy) : top;
     };
+    if (wx == 0) {
+        // Whole-texel columns (a layer squashed only vertically): each sample mixes its texel
+        // with the one below, the right neighbour's weight being 0.
+        const int begin = std::clamp(-x0, 0, n), end = std::clamp(w - x0, begin, n);
+        for (int i = 0; i < begin; ++i) out[i] = wy ? lerp_px(a[0], b[0], wy) : a[0];
+        if (end > begin) {
+            if (wy) kernels().vertical(out + begin, a + x0 + begin, b + x0 + begin, end - begin, wy);
+            else copy_span(out + begin, a + x0 + begin, end - begin);
+        }
+        for (int i = end; i < n; ++i) out[i] = wy ? lerp_px(a[w - 1], b[w - 1], wy) : a[w - 1];
+        return;
+    }
     // Samples whose neighbours both lie inside the row take the kernel.
     const int inner_begin = std::clamp(-x0, 0, n);
     const int inner_end = std::clamp(w - 1 - x0, inner_begin, n);
@@ -443,12 +499,60 @@ void fetch_scaled_row(std::uint32_t* out, int n, const Framebuffer& img, std::in
 
 // ---- the kernel tables ------------------------------------------------------------------------
 
-const Kernels scalar_kernels = {"scalar", blend_ops<false>, unit_row_ops<false>, vertical_ops<false>, gather_ops<false>};
+const Kernels scalar_kernels = {"scalar", blend_ops<false>, unit_row_ops<false>, vertical_ops<false>, gather_ops<false>,
+                                bilinear_ops<false>};
 #if SAGA_SSE2
-const Kernels sse2_kernels = {SAGA_SSE2_NAME, blend_ops<true>, unit_row_ops<true>, vertical_ops<true>, gather_ops<true>};
+const Kernels sse2_kernels = {SAGA_SSE2_NAME, blend_ops<true>, unit_row_ops<true>, vertical_ops<true>, gather_ops<true>,
+                              bilinear_ops<true>};
 #endif
 
+const char* loop_name(Loop l) {
+    switch (l) {
+        case Loop::blend: return "blend";
+        case Loop::unit_row: return "unit_row";
+        case Loop::vertical: return "vertical";
+        case Loop::gather: return "gather";
+        case Loop::bilinear: return "bilinear";
+    }
+    return "?";
+}
+
+std::vector<std::string> preferred_sets(Loop l) {
+    // AVX2 where it measured faster than SSE2 on the same rows, SSE2 (or NEON) otherwise.
+    // AVX-512 has not been measured on a CPU that runs it, so it is only ever forced.
+    switch (l) {
+        case Loop::blend:
+        case Loop::unit_row:
+        case Loop::vertical:
+        case Loop::gather:
+        case Loop::bilinear: return {"avx2", "sse2", "neon"};
+    }
+    return {};
+}
+
 namespace {
+
+using Fn = void (*)();
+Fn loop_fn(const Kernels& k, Loop l) {
+    switch (l) {
+        case Loop::blend: return reinterpret_cast<Fn>(k.blend);
+        case Loop::unit_row: return reinterpret_cast<Fn>(k.unit_row);
+        case Loop::vertical: return reinterpret_cast<Fn>(k.vertical);
+        case Loop::gather: return reinterpret_cast<Fn>(k.gather);
+        case Loop::bilinear: return reinterpret_cast<Fn>(k.bilinear);
+    }
+    return nullptr;
+}
+
+void take_loop(Kernels& to, const Kernels& from, Loop l) {
+    switch (l) {
+        case Loop::blend: to.blend = from.blend; break;
+        case Loop::unit_row: to.unit_row = from.unit_row; break;
+        case Loop::vertical: to.vertical = from.vertical; break;
+        case Loop::gather: to.gather = from.gather; break;
+        case Loop::bilinear: to.bilinear = from.bilinear; break;
+    }
+}
 
 bool cpu_runs(const Kernels* k) {
 #if defined(SAGA_HAVE_X86_WIDE)
@@ -459,47 +563,76 @@ bool cpu_runs(const Kernels* k) {
     return true;
 }
 
-// Widest first: the first one the CPU runs is the default.
-std::vector<const Kernels*> all_kernels() {
-    std::vector<const Kernels*> v;
-#if defined(SAGA_HAVE_X86_WIDE)
-    v.push_back(&avx512::kernels);
-    v.push_back(&avx2::kernels);
-#endif
+// Every set built in, the scalar reference first.
+std::vector<const Kernels*> all_sets() {
+    std::vector<const Kernels*> v{&scalar_kernels};
 #if SAGA_SSE2
     v.push_back(&sse2_kernels);
 #endif
-    v.push_back(&scalar_kernels);
+#if defined(SAGA_HAVE_X86_WIDE)
+    v.push_back(&avx2::kernels);
+    v.push_back(&avx512::kernels);
+#endif
     return v;
 }
 
+std::vector<const Kernels*> runnable_sets() {
+    std::vector<const Kernels*> v;
+    for (const Kernels* k : all_sets())
+        if (cpu_runs(k)) v.push_back(k);
+    return v;
+}
+
+const Kernels& chosen_kernels() {
+    static const Kernels table = choose_per_loop(runnable_sets(), "chosen");
+    return table;
+}
+
 const Kernels* named(const std::string& name) {
-    for (const Kernels* k : all_kernels())
-        if (name == k->name && cpu_runs(k)) return k;
+    if (name == chosen_kernels().name) return &chosen_kernels();
+    for (const Kernels* k : runnable_sets())
+        if (name == k->name) return k;
     return nullptr;
 }
 
 const Kernels*& active() {
-    static const Kernels* chosen = [] {
+    static const Kernels* in_use = [] {
         if (const char* want = std::getenv("SAGA_SIMD"); want && *want) {
             if (const Kernels* k = named(want)) return k;
-            std::fprintf(stderr, "SAGA_SIMD=%s cannot run here; choosing by the CPU\n", want);
+            std::fprintf(stderr, "SAGA_SIMD=%s cannot run here; choosing loop by loop\n", want);
         }
-        for (const Kernels* k : all_kernels())
-            if (cpu_runs(k)) return k;
-        return &scalar_kernels;
+        return &chosen_kernels();
     }();
-    return chosen;
+    return in_use;
 }
 
 }  // namespace
 
+Kernels choose_per_loop(const std::vector<const Kernels*>& runnable, const char* name) {
+    Kernels table = scalar_kernels;
+    table.name = name;
+    for (Loop l : kLoops)
+        for (const std::string& want : preferred_sets(l)) {
+            auto it = std::find_if(runnable.begin(), runnable.end(), [&](const Kernels* k) { return want == k->name; });
+            if (it != runnable.end()) {
+                take_loop(table, **it, l);
+                break;
+            }
+        }
+    return table;
+}
+
+std::string set_of(const Kernels& table, Loop l) {
+    for (const Kernels* k : all_sets())
+        if (loop_fn(*k, l) == loop_fn(table, l)) return k->name;
+    return "";
+}
+
 const Kernels& kernels() { return *active(); }
 
 std::vector<const Kernels*> available_kernels() {
-    std::vector<const Kernels*> v{&scalar_kernels};
-    for (const Kernels* k : all_kernels())
-        if (k != &scalar_kernels && cpu_runs(k)) v.push_back(k);
+    std::vector<const Kernels*> v = runnable_sets();
+    v.push_back(&chosen_kernels());
     return v;
 }
 

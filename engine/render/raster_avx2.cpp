@@ -1,6 +1,7 @@
 // The pixel loops on 256-bit AVX2 registers; chosen at run time when the CPU has AVX2.
 #include <immintrin.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine::raster::avx2 {
@@ -21,6 +22,8 @@ struct V {
     static reg unpacklo32(reg a, reg b) { return _mm256_unpacklo_epi32(a, b); }
     static reg unpackhi32(reg a, reg b) { return _mm256_unpackhi_epi32(a, b); }
     static reg packus16(reg a, reg b) { return _mm256_packus_epi16(a, b); }
+    // Unsigned bytes of a times signed bytes of b, adjacent products added into 16 bits.
+    static reg maddubs(reg a, reg b) { return _mm256_maddubs_epi16(a, b); }
     static reg mullo16(reg a, reg b) { return _mm256_mullo_epi16(a, b); }
     static reg mulhi_u16(reg a, reg b) { return _mm256_mulhi_epu16(a, b); }
     static reg add16(reg a, reg b) { return _mm256_add_epi16(a, b); }
@@ -33,12 +36,30 @@ struct V {
     template <int N> static reg slli16(reg a) { return _mm256_slli_epi16(a, N); }
     template <int N> static reg srli32(reg a) { return _mm256_srli_epi32(a, N); }
     template <int N> static reg slli32(reg a) { return _mm256_slli_epi32(a, N); }
+    // Each pixel's alpha in both of its 16-bit words (a shuffle within 128-bit lanes).
+    static reg alpha_words(reg x) {
+        return _mm256_shuffle_epi8(x, _mm256_set_epi8(-128, 15, -128, 15, -128, 11, -128, 11, -128, 7, -128, 7, -128, 3, -128, 3, -128, 15, -128, 15, -128, 11, -128, 11, -128, 7, -128, 7, -128, 3, -128, 3));
+    }
     static reg alpha_bcast(reg x) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xff), 0xff); }
     static bool is_zero(reg v) { return _mm256_testz_si256(v, v) != 0; }
     static bool all_eq32(reg a, reg b) { return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1; }
+    // Plain loads rather than the gather instruction, whose speed varies widely between CPUs.
     static reg gather32(const std::uint32_t* base, const std::int32_t* idx) {
-        return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), load(reinterpret_cast<const std::uint32_t*>(idx)), 4);
+        return _mm256_setr_epi32(int(base[idx[0]]), int(base[idx[1]]), int(base[idx[2]]), int(base[idx[3]]),
+                                 int(base[idx[4]]), int(base[idx[5]]), int(base[idx[6]]), int(base[idx[7]]));
     }
+    static reg add32(reg a, reg b) { return _mm256_add_epi32(a, b); }
+    // The 64 bits at p(j) + off for j = 0..3, in order.
+    template <class P> static reg pairs(P p, std::ptrdiff_t off) {
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(pair2(p(0) + off, p(1) + off)), pair2(p(2) + off, p(3) + off), 1);
+    }
+    static __m128i pair2(const std::uint32_t* a, const std::uint32_t* b) {
+        const __m128d lo = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)));
+        return _mm_castpd_si128(_mm_loadh_pd(lo, reinterpret_cast<const double*>(b)));
+    }
+    // Words 0 and 2 of x, then of y, in each 128-bit lane; odds: words 1 and 3.
+    static reg evens(reg x, reg y) { return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(x), _mm256_castsi256_ps(y), 0x88)); }
+    static reg odds(reg x, reg y) { return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(x), _mm256_castsi256_ps(y), 0xdd)); }
     static reg widen_bytes(const std::uint8_t* p) {
         return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
     }

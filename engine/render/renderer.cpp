@@ -148,11 +148,20 @@ void Renderer::draw(const Quad& q) {
                                   q.tint == Color3B::white() && !q.mask;
     const int last_row = q.image->height() - 1;
 
+    // Upright quads start every row at the same s: its clipping (two divisions) is kept.
+    float s_row_kept = 0, lo_kept = 0, hi_kept = 0;
+    bool kept = false;
     for (int j = area.y0; j < area.y1; ++j) {
         const float yc = float(j) + 0.5f;
         const float s_row = M.c * yc + M.tx, t_row = M.d * yc + M.ty;
-        float lo = float(area.x0) - 1, hi = float(area.x1) + 1;
-        clip_axis(s_row, M.a, tw, lo, hi);
+        if (!kept || s_row != s_row_kept) {
+            lo_kept = float(area.x0) - 1;
+            hi_kept = float(area.x1) + 1;
+            clip_axis(s_row, M.a, tw, lo_kept, hi_kept);
+            s_row_kept = s_row;
+            kept = true;
+        }
+        float lo = lo_kept, hi = hi_kept;
         clip_axis(t_row, M.b, th, lo, hi);
         if (hi <= lo) continue;
         int i0 = std::max(area.x0, int(std::ceil(lo - 0.5f)));
@@ -180,6 +189,13 @@ void Renderer::draw(const Quad& q) {
                     pixels_ += std::uint64_t(n);
                     continue;
                 }
+            } else if (wx == 0 && copy_opaque_rows && q.row_kinds[std::clamp(y0, 0, last_row)] == Texture::opaque_row &&
+                       q.row_kinds[std::clamp(y0 + 1, 0, last_row)] == Texture::opaque_row) {
+                // Under a vertical squash: two opaque rows mix to opaque pixels, which drawn
+                // plainly replace the target's, so they are fetched straight into it.
+                raster::fetch_unit_row(fb.row(j) + i0, n, *q.image, x0, y0, 0, wy);
+                pixels_ += std::uint64_t(n);
+                continue;
             } else {
                 raster::fetch_unit_row(line_.data(), n, *q.image, x0, y0, wx, wy);
                 src = line_.data();

@@ -88,10 +88,14 @@ TexturePtr TextureCache::load(const std::string& name, int art_scale) {
         return std::make_shared<Texture>(name, stand_in_image(name, w, h), true);
     };
     std::optional<std::string> bytes;
+    std::string missing = "not found";
     const std::optional<Resources::Image> found = resources().find_image(name, art_scale);
-    if (found) bytes = Resources::read_file(found->path);
+    if (found) bytes = Resources::read_file(found->path, std::size_t(kMaxImageFileBytes), &missing);
     if (!bytes) {
-        report("image not found: %s", name.c_str());
+        if (missing == "not found")
+            report("image not found: %s", name.c_str());
+        else
+            report("image unreadable: %s (%s)", name.c_str(), missing.c_str());
         return stand_in();
     }
     Framebuffer img;

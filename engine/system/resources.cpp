@@ -2,9 +2,12 @@
 
 #include "engine/system/data_dirs.h"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace engine {
 
@@ -53,18 +56,47 @@ std::optional<Resources::Image> Resources::find_image(const std::string& name, i
     return std::nullopt;
 }
 
-std::optional<std::string> Resources::read(const std::string& name) const {
+std::optional<std::string> Resources::read(const std::string& name, std::size_t max_bytes, std::string* why) const {
     auto p = find(name);
-    if (!p) return std::nullopt;
-    return read_file(*p);
+    if (!p) {
+        if (why) *why = "not found";
+        return std::nullopt;
+    }
+    return read_file(*p, max_bytes, why);
 }
 
-std::optional<std::string> Resources::read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+std::optional<std::string> Resources::read_file(const std::string& path, std::size_t max_bytes, std::string* why) {
+    auto fail = [why](std::string reason) {
+        if (why) *why = std::move(reason);
+        return std::nullopt;
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fail(std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail("not a regular file");
+    }
+    if (std::uintmax_t(st.st_size) > max_bytes) {
+        ::close(fd);
+        return fail(std::to_string(st.st_size) + " bytes, more than the " + std::to_string(max_bytes) + " allowed");
+    }
+    std::string bytes(std::size_t(st.st_size), '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int e = errno;
+            ::close(fd);
+            return fail(std::strerror(e));
+        }
+        if (n == 0) break;  // the file shrank under us: what is there
+        got += std::size_t(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    return bytes;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // Finds packaged files by name: the --assets directory first, then the placeholder pack.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,8 +17,11 @@ public:
     // The full path of a file, or nothing. Names with ".." or an absolute path are refused,
     // so a resource name can never reach outside the search path.
     std::optional<std::string> find(const std::string& name) const;
-    // Reads a whole file found by name.
-    std::optional<std::string> read(const std::string& name) const;
+    // Reads a whole file found by name, or nothing. A file larger than max_bytes is refused
+    // by its size before any of it is read; why says so (or that the file is missing).
+    static constexpr std::size_t kMaxReadBytes = std::size_t(64) << 20;
+    std::optional<std::string> read(const std::string& name, std::size_t max_bytes = kMaxReadBytes,
+                                    std::string* why = nullptr) const;
     // An image for art drawn at `scale` pixels per design unit: in each search directory in
     // turn, first its art set of that scale (the subfolder scaled_dir(scale)), then the
     // directory itself at 1x. The path and the scale of the set it came from.
@@ -28,7 +32,9 @@ public:
     std::optional<Image> find_image(const std::string& name, int scale) const;
     // Where a directory keeps its art at a scale above 1: "@2x" for 2.
     static std::string scaled_dir(int scale);
-    static std::optional<std::string> read_file(const std::string& path);
+    // The same for a path found before.
+    static std::optional<std::string> read_file(const std::string& path, std::size_t max_bytes = kMaxReadBytes,
+                                                std::string* why = nullptr);
     // The asset pack the build generated: beside the executable, or installed with it.
     static std::string default_pack_dir();
 

@@ -1,6 +1,8 @@
 #include "engine/system/store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -188,13 +191,66 @@ Copy parse(const std::string& text) {
     return c;
 }
 
-void sync_dir(const std::string& path) {
+std::string dir_of(const std::string& path) {
     const std::size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void sync_dir(const std::string& path) {
+    const int fd = ::open(dir_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// The file a store path names: a symlink (or a chain of them) is followed, so that saving
+// replaces the target and the link stays. A dangling link names the file it would create.
+std::string resolve_links(std::string path) {
+    for (int hops = 0; hops < 16; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        char buf[PATH_MAX];
+        const ssize_t n = ::readlink(path.c_str(), buf, sizeof buf - 1);
+        if (n <= 0) return path;
+        const std::string target(buf, std::size_t(n));
+        path = target.front() == '/' ? target : dir_of(path) + "/" + target;
+    }
+    return path;
+}
+
+// The longest suffix a file beside the store takes (".tmp-" and a process id).
+constexpr std::size_t kSideSuffix = 16;
+
+// The stem of the files beside the store (backup, temporaries, lock). A name too long to
+// take a suffix within the file system's limit is shortened, with a hash of the whole name
+// to keep stems of different stores apart.
+std::string side_stem(const std::string& file) {
+    const std::size_t slash = file.rfind('/');
+    const std::string dir = slash == std::string::npos ? "" : file.substr(0, slash + 1);
+    const std::string name = file.substr(dir.size());
+    if (name.size() + kSideSuffix <= NAME_MAX) return file;
+    char hash[16];
+    std::snprintf(hash, sizeof hash, "~%08x", fnv1a(name));
+    return dir + name.substr(0, NAME_MAX - kSideSuffix - std::strlen(hash)) + hash;
+}
+
+// The temporary names of writers, this one's or others' (one per process).
+constexpr const char* kTmpMark = ".tmp-";
+
+std::vector<std::string> writer_temporaries(const std::string& stem) {
+    std::vector<std::string> found;
+    const std::string dir = dir_of(stem);
+    const std::string prefix = stem.substr(stem.rfind('/') == std::string::npos ? 0 : stem.rfind('/') + 1) + kTmpMark;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return found;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string n = e->d_name;
+        if (n.size() > prefix.size() && n.compare(0, prefix.size(), prefix) == 0 &&
+            n.find_first_not_of("0123456789", prefix.size()) == std::string::npos)
+            found.push_back(dir + "/" + n);
+    }
+    ::closedir(d);
+    return found;
 }
 
 }  // namespace
@@ -233,10 +289,53 @@ std::string SettingsStore::format_value(const Value& v) {
     }
 }
 
+SettingsStore::~SettingsStore() { unlock(); }
+
+void SettingsStore::unlock() {
+    if (lock_fd_ >= 0) ::close(lock_fd_);  // closing the only descriptor releases the lock
+    lock_fd_ = -1;
+    lock_file_.clear();
+}
+
+bool SettingsStore::try_lock() {
+    const std::string file = stem_ + ".lock";
+    if (lock_fd_ >= 0 && lock_file_ == file) return true;
+    unlock();
+    busy_ = false;
+    make_dirs(file);
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // Without its folder the save fails too and says why; the lock is tried again with it.
+    if (fd < 0 && errno != ELOOP) return false;
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        // Saving still works; only another copy could write over this one's saves.
+        if (fd >= 0) ::close(fd);
+        report("settings store: cannot lock %s (not a plain file); another copy of the game could save over this one",
+               file.c_str());
+        lock_failed_ = true;
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        busy_ = errno == EWOULDBLOCK;
+        if (!busy_ && !lock_failed_) report("settings store: cannot lock %s: %s", file.c_str(), std::strerror(errno));
+        lock_failed_ = !busy_;
+        return false;
+    }
+    lock_fd_ = fd;
+    lock_file_ = file;
+    lock_failed_ = false;
+    return true;
+}
+
 void SettingsStore::reset() {
+    unlock();
     values_.clear();
     lines_.clear();
+    changed_.clear();
     path_.clear();
+    file_.clear();
+    stem_.clear();
     dirty_ = false;
     writes_ = 0;
     failing_ = false;
@@ -247,23 +346,40 @@ void SettingsStore::reset() {
     sequence_ = 0;
     unusable_.clear();
     refused_.clear();
+    busy_ = lock_failed_ = false;
+    stale_.clear();
 }
 
 void SettingsStore::open(const std::string& path) {
     values_.clear();
     lines_.clear();
+    changed_.clear();
     dirty_ = false;
     failing_ = false;
     last_error_.clear();
     unusable_.clear();
     sequence_ = 0;
     path_ = path;
+    file_ = resolve_links(path);
+    stem_ = side_stem(file_);
+    lock_failed_ = false;
+    if (!try_lock() && busy_)
+        report("settings store: %s is in use by another copy of the game; this copy saves once that one has closed",
+               path.c_str());
+    load();
+}
 
+void SettingsStore::load() {
+    values_.clear();
+    lines_.clear();
+    sequence_ = 0;
+    stale_.clear();
+    const std::string& path = file_;
     std::string text, why;
     const Read current = read_regular(path, text, why);
     if (current == Read::not_regular || current == Read::unreadable) {
         // Never replace what we cannot read: it may be the player's progress.
-        unusable_ = path + " is " + (current == Read::not_regular ? why : "unreadable (" + why + ")");
+        unusable_ = path_ + " is " + (current == Read::not_regular ? why : "unreadable (" + why + ")");
         report("settings store: %s; progress will not be saved", unusable_.c_str());
         return;
     }
@@ -272,31 +388,43 @@ void SettingsStore::open(const std::string& path) {
         Copy copy;
         bool present = false;
     };
-    // In order of preference when two are equally new.
-    Candidate found[3] = {{path}, {path + ".tmp"}, {path + ".old"}};
+    // The current file, then the new copies of saves cut short (today's writers name theirs
+    // after their process; older versions used one name), then the backup.
+    std::vector<Candidate> found = {{path}, {stem_ + ".tmp"}};
+    for (const std::string& t : writer_temporaries(stem_)) found.push_back({t});
+    found.push_back({stem_ + ".old"});
+    const std::size_t backup = found.size() - 1;
     if (current == Read::ok) {
         found[0].present = true;
         found[0].copy = parse(text);
     }
-    for (int i = 1; i < 3; ++i) {
+    for (std::size_t i = 1; i < found.size(); ++i) {
         std::string t, w;
         if (read_regular(found[i].file, t, w) == Read::ok) {
             found[i].present = true;
             found[i].copy = parse(t);
         }
+        // Leftovers of writers that are gone, once this copy has saved in their place.
+        if (i != backup && lock_fd_ >= 0) stale_.push_back(found[i].file);
     }
-    ::unlink((path + ".old.tmp").c_str());  // a backup link a crash left half made
+    if (lock_fd_ >= 0) ::unlink((stem_ + ".old.tmp").c_str());  // a backup link a crash left half made
 
-    const Candidate* best = nullptr;
-    for (const Candidate& c : found)
-        if (c.present && c.copy.complete && (!best || c.copy.sequence > best->copy.sequence)) best = &c;
+    // A complete current file wins over the backup, which is older by construction whatever
+    // its number says (another copy of the game may have counted on from an older load);
+    // only a new copy that was finished but not yet renamed is newer.
+    const Candidate* best = found[0].present && found[0].copy.complete ? &found[0] : nullptr;
+    for (std::size_t i = 1; i < found.size(); ++i) {
+        const Candidate& c = found[i];
+        if (!c.present || !c.copy.complete || (i == backup && best)) continue;
+        if (!best || c.copy.sequence > best->copy.sequence) best = &c;
+    }
     const bool current_damaged = found[0].present && !found[0].copy.complete;
-    if (current_damaged) {
+    if (current_damaged && lock_fd_ >= 0) {
         // Kept for inspection, out of the way of the next save.
-        const std::string aside = path + ".damaged";
+        const std::string aside = stem_ + ".damaged";
         ::rename(path.c_str(), aside.c_str());
         if (best)
-            report("settings store %s is damaged (kept as %s); loaded the copy in %s", path.c_str(), aside.c_str(),
+            report("settings store %s is damaged (kept as %s); loaded the copy in %s", path_.c_str(), aside.c_str(),
                    best->file.c_str());
     }
     if (best) {
@@ -307,16 +435,18 @@ void SettingsStore::open(const std::string& path) {
         dirty_ = best != &found[0];
     } else if (current_damaged) {
         values_ = found[0].copy.values;
-        report("settings store %s is damaged (kept as %s.damaged); %zu entries could be read", path.c_str(),
-               path.c_str(), values_.size());
+        report("settings store %s is damaged (kept as %s.damaged); %zu entries could be read", path_.c_str(),
+               stem_.c_str(), values_.size());
         dirty_ = true;
-    } else if (found[1].present || found[2].present) {
+    } else {
         // No current file and nothing complete beside it: keep what reads of the newest.
-        const Candidate& c = found[1].present ? found[1] : found[2];
-        values_ = c.copy.values;
-        report("settings store %s is missing and %s is damaged; %zu entries could be read", path.c_str(),
-               c.file.c_str(), values_.size());
-        dirty_ = !values_.empty();
+        for (std::size_t i = 1; i < found.size() && values_.empty(); ++i) {
+            if (!found[i].present) continue;
+            values_ = found[i].copy.values;
+            report("settings store %s is missing and %s is damaged; %zu entries could be read", path_.c_str(),
+                   found[i].file.c_str(), values_.size());
+            dirty_ = !values_.empty();
+        }
     }
     for (auto& [k, v] : values_) lines_[k] = encode_line(k, v);
 }
@@ -371,6 +501,7 @@ void SettingsStore::set(const std::string& key, Value v) {
     if (it != values_.end() && it->second == v) return;
     lines_[key] = encode_line(key, v);
     values_[key] = std::move(v);
+    changed_.insert(key);
     dirty_ = true;
 }
 
@@ -396,6 +527,30 @@ bool SettingsStore::commit() {
         return false;
     }
     if (!dirty_) return true;
+    if (lock_fd_ < 0 && !lock_failed_) {
+        const bool was_busy = busy_;
+        if (!try_lock()) {
+            if (!busy_) return commit_unlocked();
+            last_error_ = "another copy of the game is using " + path_;
+            return false;
+        }
+        if (!was_busy) return commit_unlocked();
+        // The other copy has closed: its last save is the base, this copy's own changes go
+        // over it.
+        std::map<std::string, Value> mine;
+        for (const std::string& k : changed_) mine[k] = values_[k];
+        load();
+        for (auto& [k, v] : mine) {
+            lines_[k] = encode_line(k, v);
+            values_[k] = std::move(v);
+        }
+        dirty_ = true;
+        report("settings store: %s is free again; this copy's changes are saved with the other's", path_.c_str());
+    }
+    return commit_unlocked();
+}
+
+bool SettingsStore::commit_unlocked() {
     std::string body;
     body.reserve(lines_.size() * 32);
     for (auto& [k, line] : lines_) {
@@ -420,6 +575,9 @@ bool SettingsStore::commit() {
     failing_ = false;
     last_error_.clear();
     dirty_ = false;
+    changed_.clear();
+    for (const std::string& f : stale_) ::unlink(f.c_str());
+    stale_.clear();
     ++sequence_;
     ++writes_;
     return true;
@@ -429,10 +587,13 @@ std::string SettingsStore::write_file(const std::string& text) {
     auto failed = [](const char* what, const std::string& file) {
         return std::string(what) + " " + file + ": " + std::strerror(errno);
     };
-    make_dirs(path_);
-    // 1. The new copy, complete and on disk, beside the current one.
-    const std::string tmp = path_ + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    make_dirs(file_);
+    // 1. The new copy, complete and on disk, beside the current one, under a name of this
+    //    process. Whatever sits at that name is a leftover of ours: it goes, and the file is
+    //    made anew, so neither a link nor a FIFO planted there is ever opened.
+    const std::string tmp = stem_ + kTmpMark + std::to_string(::getpid());
+    ::unlink(tmp.c_str());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) return failed("cannot write", tmp);
     std::size_t done = 0;
     while (done < text.size()) {
@@ -455,18 +616,18 @@ std::string SettingsStore::write_file(const std::string& text) {
     ::close(fd);
     // 2. The current copy becomes the backup, by a second name swapped in atomically: the
     //    old backup goes only once the current copy holds that name too.
-    const std::string old = path_ + ".old", old_tmp = path_ + ".old.tmp";
+    const std::string old = stem_ + ".old", old_tmp = stem_ + ".old.tmp";
     ::unlink(old_tmp.c_str());
-    if (::link(path_.c_str(), old_tmp.c_str()) == 0) {
+    if (::link(file_.c_str(), old_tmp.c_str()) == 0) {
         if (::rename(old_tmp.c_str(), old.c_str()) != 0) ::unlink(old_tmp.c_str());
     }
     // 3. The new copy takes the current name in one step; 4. the names reach the disk.
-    if (::rename(tmp.c_str(), path_.c_str()) != 0) {
-        std::string e = failed("cannot replace", path_);
+    if (::rename(tmp.c_str(), file_.c_str()) != 0) {
+        std::string e = failed("cannot replace", file_);
         ::unlink(tmp.c_str());
         return e;
     }
-    if (syncing_) sync_dir(path_);
+    if (syncing_) sync_dir(file_);
     return "";
 }
 

@@ -1,13 +1,23 @@
 // The persistent settings store: typed values under string keys, kept in memory and
 // written to one file by flush() -- only when something changed, and durably: a new file is
 // written and synced beside the current one, the current one becomes the backup, and the
-// new one is renamed over it. A load takes the newest complete copy it finds.
+// new one is renamed over it. A load takes the current file, or a newer complete copy a save
+// cut short left beside it, or else the backup.
+//
+// One copy of the game writes a store at a time: it holds a lock on "<store>.lock" while the
+// store is open (the system drops it when the process ends, however it ends). A second copy
+// opened on the same store says so once and plays on without saving; once the first has
+// closed, the second's next save takes the lock, reads what the first saved last and writes
+// its own changes over it. Two copies merging every save would each need to reread the
+// file on every save and could combine progress neither player made.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -16,12 +26,17 @@ public:
     using Value = std::variant<bool, int, float, std::string>;
 
     static SettingsStore& instance();
+    SettingsStore() = default;
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
 
     // Loads the newest complete copy among the file, an unfinished new one and the backup.
     // A missing store is a first launch. A damaged file is reported once and moved aside to
     // "<path>.damaged"; without a complete copy, the lines that still read are kept. A path
     // that cannot hold the store (a directory, a FIFO, an unreadable file) is reported once
-    // and left alone: the game plays on without saving.
+    // and left alone: the game plays on without saving. A symlink is followed: saves replace
+    // its target.
     void open(const std::string& path);
     const std::string& path() const { return path_; }
 
@@ -60,14 +75,29 @@ public:
     static std::string default_path();
     static std::string format_value(const Value& v);
 
+    // Another copy of the game holds the store's lock: saves wait until it has closed.
+    bool busy() const { return busy_; }
+
 private:
     void set(const std::string& key, Value v);
+    void load();
+    bool try_lock();
+    void unlock();
     bool commit();
+    bool commit_unlocked();
     // Writes the file durably; returns why it failed, or "" once it is in place.
     std::string write_file(const std::string& text);
     std::map<std::string, Value> values_;
     std::map<std::string, std::string> lines_;  // each key's encoded file line, kept ready for flush
     std::string path_;
+    std::string file_;  // the path with its links followed
+    std::string stem_;  // of the files beside it
+    std::set<std::string> changed_;  // keys set since the last write
+    std::vector<std::string> stale_;  // temporaries of writers that are gone, removed after a save
+    int lock_fd_ = -1;
+    std::string lock_file_;
+    bool busy_ = false;
+    bool lock_failed_ = false;
     bool dirty_ = false;
     std::uint64_t writes_ = 0;
     bool failing_ = false;

@@ -1,6 +1,7 @@
 #include "scenes/courtship/Card_Decoration.h"
 
 #include "common/Hand_Indication.h"
+#include "common/Surround.h"
 #include "common/Tool_Pop_In.h"
 #include "engine/action/action.h"
 #include "engine/fx/progress_timer.h"
@@ -67,6 +68,7 @@ void Card_Decoration::Build_Content() {
     for (int k = 1; k <= kCategories; ++k) Prefix[k - 1] = kLayers[k - 1].prefix;
 
     Background = Sprite::create("CD_bg.jpg");
+    Add_Surround(this, "CD_Surround.jpg");
     Background->set_position(win.width / 2, win.height / 2);
     add_child(Background, 0);
 

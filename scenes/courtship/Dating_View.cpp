@@ -4,6 +4,7 @@
 #include "common/Hand_Indication.h"
 #include "common/Held_Item.h"
 #include "common/Setting_Panal.h"
+#include "common/Surround.h"
 #include "common/Tool_Pop_In.h"
 #include "engine/action/action.h"
 #include "engine/fx/particle_system.h"
@@ -76,6 +77,7 @@ void Dating_View::Set_Defaults() { Carpet_Counter = 0; }
 void Dating_View::Build_Content() {
     const Size win = director().win_size();
     Background = Sprite::create("Dating_Bg.jpg");
+    Add_Surround(this, "Dating_Surround.jpg");
     Background->set_position(win.width / 2, win.height / 2);
     add_child(Background);
 

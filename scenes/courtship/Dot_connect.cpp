@@ -5,6 +5,7 @@
 #include "common/Hand_Indication.h"
 #include "common/Pushed_Scene.h"
 #include "common/Setting_Panal.h"
+#include "common/Surround.h"
 #include "engine/action/action.h"
 #include "engine/render/sprite.h"
 #include "engine/system/random.h"
@@ -56,6 +57,7 @@ void Dot_connect::Set_Defaults() { Log_Count = 36; }
 void Dot_connect::Build_Content() {
     const Size win = director().win_size();
     Background = Sprite::create("Dot_Bg.png");
+    Add_Surround(this, "Dot_Surround.jpg");
     Background->set_position(win.width / 2, win.height / 2);
     add_child(Background);
 

@@ -3,6 +3,7 @@
 #include "common/Drop_Target.h"
 #include "common/Hand_Indication.h"
 #include "common/Held_Item.h"
+#include "common/Surround.h"
 #include "engine/action/action.h"
 #include "engine/fx/particle_system.h"
 #include "engine/render/sprite.h"
@@ -101,6 +102,7 @@ bool Ganpati_Sthapan::Tilak_Running() const { return Tilak_Hand->running_action_
 void Ganpati_Sthapan::Build_Content() {
     const Size win = director().win_size();
     Background = Sprite::create("GS_Bg.jpg");
+    Add_Surround(this, "GS_Surround.jpg");
     Background->set_position(win.width / 2, win.height / 2);
     add_child(Background, 0);
 

@@ -1,6 +1,7 @@
 #include "scenes/dressup/Bride_Dressup_View.h"
 
 #include "common/Design.h"
+#include "common/Surround.h"
 #include "engine/action/action.h"
 #include "engine/core/director.h"
 #include "engine/render/sprite.h"
@@ -117,6 +118,7 @@ void Bride_Dressup_View::Build_Content() {
     const Size win = director().win_size();
     const Vec2 lift{0, float(Vertical_Offset)};
     Background = Add(this, "DV_BRIDE_Bg.jpg", {win.width / 2, win.height / 2}, -1);
+    Add_Surround(this, "DV_BRIDE_Surround.jpg");
     Carpet = Add(this, "DV_BRIDE_Carpet.png", Design(kCarpet), -1);
     White_Part = Add(this, "MV_White_Part.png", Design(kWhitePart) + lift, -1);
     White_Part->set_scale(kSmall);

@@ -5,6 +5,7 @@
 #include "game/globals.h"
 #include "game/progress_keys.h"
 #include "common/Design.h"
+#include "common/Surround.h"
 #include "common/Tool_Pop_In.h"
 #include "engine/action/action.h"
 #include "engine/core/director.h"
@@ -76,6 +77,7 @@ Vec2 Dressup::Praise_At(int category) const {
 void Dressup::Build_Content() {
     const Vec2 lift{0, float(kLift)};
     Background = Sprite::create("DV_Bg.jpg");
+    Add_Surround(this, "DV_Surround.jpg");
     Background->set_position(Window_Centre());
     add_child(Background, 0);
     Groom = Sprite::create("DV_Character.png");

@@ -1,6 +1,7 @@
 #include "scenes/dressup/Gajra_View.h"
 
 #include "common/Design.h"
+#include "common/Surround.h"
 #include "common/Tool_Pop_In.h"
 #include "engine/action/action.h"
 #include "engine/core/director.h"
@@ -74,6 +75,7 @@ void Gajra_View::Build_Content() {
     const Size win = director().win_size();
     const Vec2 centre{win.width / 2, win.height / 2};
     Background = Add(this, "GV_bg.jpg", centre, 0);
+    Add_Surround(this, "GV_Surround.jpg");
     Bride = Add(this, "GV_Character.png", Design(kBride), 1);
     for (int c = 1; c <= kCategories; ++c) {
         const Hair_Category& h = kHair[c - 1];

@@ -5,6 +5,7 @@
 #include "game/progress_keys.h"
 #include "common/Design.h"
 #include "common/Hand_Indication.h"
+#include "common/Surround.h"
 #include "engine/action/action.h"
 #include "engine/core/director.h"
 #include "engine/render/sprite.h"
@@ -136,6 +137,7 @@ Vec2 Makeup_View::Praise_At(int category, int which) const {
 
 void Makeup_View::Build_Content() {
     Background = Add(this, "MV_bg.jpg", Window_Centre(), -1);
+    Add_Surround(this, "MV_Surround.jpg");
     Cloth = Add(this, "MV_Cloth.png", Design(kCloth), -1);
     Back_Hair = Sprite::create();
     add_child(Back_Hair, -1);

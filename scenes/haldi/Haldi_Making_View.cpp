@@ -8,6 +8,7 @@
 #include "common/Hand_Indication.h"
 #include "common/Held_Item.h"
 #include "common/Setting_Panal.h"
+#include "common/Surround.h"
 #include "engine/action/action.h"
 #include "engine/fx/particle_system.h"
 #include "engine/render/sprite.h"
@@ -105,6 +106,7 @@ void Haldi_Making_View::Set_Defaults() { Log_Count = 1; }
 
 void Haldi_Making_View::Build_Content() {
     Background = Sprite::create("HMV_Make_Bg.jpg");
+    Add_Surround(this, "HMV_Make_Surround.jpg");
     Background->set_position(Window_Centre());
     add_child(Background);
     Table = Sprite::create("HMV_Table.png");

@@ -5,6 +5,7 @@
 #include "common/Hand_Indication.h"
 #include "common/Held_Item.h"
 #include "common/Setting_Panal.h"
+#include "common/Surround.h"
 #include "engine/action/action.h"
 #include "engine/fx/particle_system.h"
 #include "engine/render/sprite.h"
@@ -84,6 +85,7 @@ void Haldi_Remove_View::Set_Defaults() { Log_Count = 16; }
 
 void Haldi_Remove_View::Build_Content() {
     Background = Sprite::create("HRV_Bg.jpg");
+    Add_Surround(this, "HRV_Surround.jpg");
     Background->set_position(Window_Centre());
     add_child(Background);
     Sofa = Sprite::create("HRV_Sofa.png");

@@ -20,6 +20,7 @@ constexpr std::array<Vec2, 31> kHandPoints{{
 
 constexpr Mahendi_Config kHand{
     .background = "HMV_Bg.jpg",
+    .surround = "HMV_Surround.jpg",
     .pillow = "HMV_Pillow.png",
     .pillow_at = {385.02f, 420},
     .limb = "HMV_Hand.png",

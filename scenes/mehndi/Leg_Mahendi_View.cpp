@@ -22,6 +22,7 @@ constexpr std::array<Vec2, 49> kFootPoints{{
 
 constexpr Mahendi_Config kFoot{
     .background = "LMV_Bg.jpg",
+    .surround = "LMV_Surround.jpg",
     .pillow = "LMV_Pillow.png",
     .pillow_at = {385.02f, 379.97f},
     .limb = "LMV_Leg.png",

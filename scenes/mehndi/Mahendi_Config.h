@@ -21,6 +21,7 @@ struct Done_Rule {
 
 struct Mahendi_Config {
     const char* background;
+    const char* surround;  // its backdrop carried on over the whole window
     const char* pillow;
     engine::Vec2 pillow_at;
     const char* limb;  // the hand or the foot, source of the canvas snapshots

@@ -5,6 +5,7 @@
 #include "game/globals.h"
 #include "common/Hand_Indication.h"
 #include "common/Setting_Panal.h"
+#include "common/Surround.h"
 #include "engine/action/action.h"
 #include "engine/core/director.h"
 #include "engine/fx/particle_system.h"
@@ -76,6 +77,7 @@ void Mahendi_View::Set_Defaults() {
 
 void Mahendi_View::Build_Content() {
     Background = Add_Sprite(this, Config.background, Window_Centre());
+    Add_Surround(this, Config.surround);
     Pillow = Add_Sprite(this, Config.pillow, Config.pillow_at);
     Limb = Add_Sprite(this, Config.limb, Config.limb_at);
     Tray_Panel = Add_Sprite(this, "MD_Panel.png", kTrayPanel, Config.panel_z);

@@ -5,6 +5,7 @@
 #include "common/Hand_Indication.h"
 #include "common/Pushed_Scene.h"
 #include "common/Setting_Panal.h"
+#include "common/Surround.h"
 #include "engine/action/action.h"
 #include "engine/render/sprite.h"
 #include "engine/system/audio.h"
@@ -66,6 +67,7 @@ void Hastmelap_View::Set_Defaults() { Step = 0; }
 void Hastmelap_View::Build_Content() {
     const Vec2 centre = Centre();
     Background = Sprite::create("HV_Bg.png");
+    Add_Surround(this, "HV_Surround.jpg");
     Background->set_position(centre);
     add_child(Background);
     Frame_Overlay = Sprite::create("SP_Bg.png");

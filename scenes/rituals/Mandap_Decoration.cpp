@@ -10,6 +10,7 @@
 #include "common/Held_Item.h"
 #include "engine/core/director.h"
 #include "common/Setting_Panal.h"
+#include "common/Surround.h"
 #include "engine/action/action.h"
 #include "engine/fx/animate_frames.h"
 #include "engine/fx/grid_node.h"
@@ -81,6 +82,7 @@ void Mandap_Decoration::Build_Content() {
     const Size win = director().win_size();
     const Vec2 centre{win.width / 2, win.height / 2};
     Background = Add_Sprite(this, "MD_Bg.jpg", centre);
+    Add_Surround(this, "MD_Surround.jpg");
     for (int i = 0; i < 2; ++i) Carpet[i] = Add_Sprite(this, "MD_Carpet.png", Design(kCarpetAt[i]));
     for (int i = 0; i < 2; ++i) Chair[i] = Add_Sprite(this, "MD_Chair.png", Design(kChairAt[i]));
     for (int i = 0; i < 2; ++i) Figure[i] = Add_Sprite(this, Format("MD_Charater_%d.png", i + 1), Design(kFigureAt[i]));

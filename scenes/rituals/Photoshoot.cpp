@@ -4,6 +4,7 @@
 
 #include "common/Hand_Indication.h"
 #include "common/Setting_Panal.h"
+#include "common/Surround.h"
 #include "engine/action/action.h"
 #include "engine/render/canvas.h"
 #include "engine/render/sprite.h"
@@ -53,6 +54,7 @@ void Photoshoot::Build_Content() {
     Backdrop = Sprite::create("PS_Bg_0.jpg");
     Backdrop->set_position(centre);
     add_child(Backdrop);
+    Surround = Add_Surround(this, "PS_Surround_0.jpg");
     Couple = Sprite::create("PS_Character.png");
     Couple->set_position(centre);
     add_child(Couple);
@@ -99,6 +101,7 @@ void Photoshoot::Change_Backdrop() {
     Tap_Sound();
     Tool[Changer]->run_action(Press());
     Backdrop->set_texture(Format("PS_Bg_%d.jpg", Backdrop_Counter));
+    Set_Surround(Surround, Format("PS_Surround_%d.jpg", Backdrop_Counter));
     ++Backdrop_Counter;
     for (Vec2 p : kChangerBursts) Hand->Particle_Star({POSX * p.x, POSY * p.y}, 0);
     Hand->Appriciation();

@@ -28,6 +28,7 @@ public:
     bool Photo_Taken() const;
 
     engine::Sprite* Backdrop = nullptr;
+    engine::Sprite* Surround = nullptr;
     engine::Sprite* Couple = nullptr;
     std::array<engine::Sprite*, 2> Tool{};
     engine::Canvas* Photo_Canvas = nullptr;

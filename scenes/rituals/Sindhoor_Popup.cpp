@@ -3,6 +3,7 @@
 #include "common/Hand_Indication.h"
 #include "common/Pushed_Scene.h"
 #include "common/Setting_Panal.h"
+#include "common/Surround.h"
 #include "engine/action/action.h"
 #include "engine/fx/progress_timer.h"
 #include "engine/render/sprite.h"
@@ -50,6 +51,7 @@ void Sindhoor_Popup::Build_Content() {
     const Size win = director().win_size();
     const Vec2 centre{win.width / 2, win.height / 2};
     Background = Sprite::create("SP_Back_Bg.png");
+    Add_Surround(this, "SP_Back_Surround.jpg");
     Background->set_position(centre);
     add_child(Background);
     Dimmer = Sprite::create("SP_Bg.png");

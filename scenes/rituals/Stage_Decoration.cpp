@@ -4,6 +4,7 @@
 #include "common/Hand_Indication.h"
 #include "common/Held_Item.h"
 #include "common/Setting_Panal.h"
+#include "common/Surround.h"
 #include "engine/action/action.h"
 #include "engine/fx/progress_timer.h"
 #include "engine/render/sprite.h"
@@ -103,6 +104,7 @@ int Stage_Decoration::Designs(int category) { return kStyle[category].designs; }
 void Stage_Decoration::Build_Content() {
     const Size win = director().win_size();
     Background = Sprite::create("SD_bg.jpg");
+    Add_Surround(this, "SD_Surround.jpg");
     Background->set_position(win.width / 2, win.height / 2);
     add_child(Background);
 

@@ -7,6 +7,7 @@ namespace {
 
 constexpr Spa_Config kBride{
     .background = "BSV_Bg.jpg",
+    .surround = "BSV_Surround.jpg",
     .character = "BSV_Character.png",
     .dust_format = "SV_Dust_%d.png",
     .dust = {{{242.69f, 314.72f}, {248.83f, 296.3f}, {240.64f, 300.14f}}},

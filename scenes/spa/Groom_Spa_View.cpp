@@ -7,6 +7,7 @@ namespace {
 
 constexpr Spa_Config kGroom{
     .background = "GSV_Bg.jpg",
+    .surround = "GSV_Surround.jpg",
     .character = "GSV_Character.png",
     .dust_format = "GSV_Dust_%d.png",
     .dust = {{{300.03f, 353.1f}, {316.42f, 327.77f}, {306.18f, 339.29f}}},

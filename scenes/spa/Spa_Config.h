@@ -13,6 +13,7 @@ constexpr engine::Vec2 kSpaOffScreen{100000000.0f, 100000000.0f};
 
 struct Spa_Config {
     const char* background;
+    const char* surround;  // its backdrop carried on over the whole window
     const char* character;
     const char* dust_format;  // "%d" is the patch, 1 to 3
     std::array<engine::Vec2, 3> dust;      // in the character's own space

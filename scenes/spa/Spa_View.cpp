@@ -3,6 +3,7 @@
 #include "common/Scene_Sprites.h"
 
 #include "common/Hand_Indication.h"
+#include "common/Surround.h"
 #include "engine/action/action.h"
 #include "engine/core/director.h"
 #include "engine/fx/particle_system.h"
@@ -79,6 +80,7 @@ void Spa_View::Set_Defaults() {
 void Spa_View::Build_Content() {
     const Vec2 centre = Window_Centre();
     Background = Add_Sprite(this, Config.background, centre);
+    Add_Surround(this, Config.surround);
     Character = Add_Sprite(this, Config.character, centre);
     for (int n = 0; n < 3; ++n) Dust[n] = Add_Sprite(Character, Format(Config.dust_format, n + 1), Config.dust[n]);
     for (int i = 0; i < 5; ++i) Pimples[i] = Add_Sprite(Character, "SV_Pimple.png", Config.pimples[i], 3);

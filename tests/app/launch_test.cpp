@@ -70,6 +70,8 @@ TEST_F(Launch, FreshStoreHoldsExactlyTheDefaults) {
 }
 
 TEST_F(Launch, UnlocksFromTheLastRunAreLockedAgain) {
+    // The last run had the store to itself: this one has not opened it yet.
+    engine::store().reset();
     {
         engine::SettingsStore previous;
         previous.open(h.store_path());

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/own_dir.h"
 #include "tools/assetgen/sound.h"
 #include "tools/assetgen/svg_template.h"
 
@@ -18,8 +19,7 @@ using assetgen::TemplateError;
 class Template : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::path(SAGA_TEST_OUT_DIR) / "template_art";
-        fs::remove_all(dir);
+        dir = test_support::Own_Dir();
         fs::create_directories(dir / "parts");
         put("parts/dot", "<circle r=\"{{r=4}}\" fill=\"{{c}}\"/>");
         put("parts/doc", "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 9 9\"><rect id=\"{{id}}\"/></svg>\n");

@@ -3,9 +3,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <utility>
+#include <vector>
 
+#include "app/AppDelegate.h"
 #include "engine/backend/headless/autoplay.h"
+#include "engine/backend/headless/session.h"
+#include "engine/system/trace.h"
 #include "engine/backend/headless/script.h"
+#include "tests/support/own_dir.h"
 
 namespace {
 
@@ -63,11 +70,7 @@ TEST(LevelPart, CutsBetweenTheCardAndTheLevelsEnd) {
 class LevelPlans : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("autoplay_plans_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = test_support::Own_Dir();
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
     void write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
@@ -93,6 +96,64 @@ TEST_F(LevelPlans, ReportsScriptsItCannotPlay) {
     EXPECT_NE(engine::load_level_plans(dir_.string(), plans).find("level2.script:2:"), std::string::npos);
     write("level2.script", "tap 384 512\nwait 3\nscreenshot only.png\n");
     EXPECT_NE(engine::load_level_plans(dir_.string(), plans).find("no touches"), std::string::npos);
+}
+
+// A level counts as completed only by a completion fanfare that plays after it started: with
+// none, or with only the fanfare of the level before, the story fails on that level and the
+// run exits non-zero.
+TEST_F(LevelPlans, ALevelCompletesOnlyByAFanfareOfItsOwn) {
+    const std::string level1 = SAGA_SOURCE_DIR "/scripts/level1.script";
+    const std::string idle = "tap 384 512\nwait 1\ntap 20 20\n";  // opens the level, does nothing in it
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> scripts;  // name, text ("" copies level 1's)
+        std::vector<std::string> completed;                        // levels the trace reports complete
+        int failed_level;
+    } cases[] = {
+        {"no fanfare at all", {{"level1.script", idle}}, {}, 1},
+        {"only the fanfare of the level before", {{"level1.script", ""}, {"level2.script", idle}}, {"1"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        for (const auto& [name, text] : c.scripts) {
+            if (text.empty()) std::filesystem::copy_file(level1, dir_ / name);
+            else write(name, text);
+        }
+        engine::RunOptions o;
+        o.headless = true;
+        o.autoplay = true;
+        o.autoplay_scripts = dir_.string();
+        o.store = (dir_ / "store.txt").string();
+        o.trace = (dir_ / "trace.jsonl").string();
+        // Each case as in a fresh process.
+        engine::Session session(o, [] {
+            auto app = std::make_unique<AppDelegate>("complete");
+            app->reset_process_state();
+            return app;
+        });
+        ASSERT_EQ(session.boot(), 0);
+        for (int f = 0; f < 60 * 600 && !session.done(); ++f) session.frame(1.0f / 60);
+        ASSERT_TRUE(session.done());
+        EXPECT_EQ(session.finish(), 1);
+        engine::trace().close();
+        // The trace's autoplay lines: {"t":…,"type":"autoplay","level":N,"event":"…"}.
+        std::vector<std::string> completed;
+        bool failed_started = false;
+        std::ifstream trace(dir_ / "trace.jsonl");
+        for (std::string line; std::getline(trace, line);) {
+            if (line.find("\"type\":\"autoplay\"") == std::string::npos) continue;
+            const std::size_t at = line.find("\"level\":");
+            if (at == std::string::npos) continue;
+            const std::string level = line.substr(at + 8, line.find_first_not_of("0123456789", at + 8) - (at + 8));
+            if (line.find("\"event\":\"complete\"") != std::string::npos) completed.push_back(level);
+            if (line.find("\"event\":\"start\"") != std::string::npos && level == std::to_string(c.failed_level))
+                failed_started = true;
+        }
+        EXPECT_EQ(completed, c.completed);
+        EXPECT_TRUE(failed_started) << "the failing level was played";
+    }
 }
 
 TEST(LevelPlansOfTheGame, EveryLevelHasAPlanWithTouches) {

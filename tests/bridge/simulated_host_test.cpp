@@ -178,6 +178,20 @@ TEST_F(SimHost, PressingCloseEndsTheVideoEarly) {
     EXPECT_FALSE(Complete_Ad);
     EXPECT_TRUE(engine::store().get_bool("isVideoClosed"));
     EXPECT_EQ(screen()->touches, 0);
+
+    // The next video of the run is not closed by that press: it plays out and rewards.
+    BridgeClass::requestRewardedVideo();
+    h.advance(SimulatedHost::kVideoLoadSeconds + 0.1);
+    BridgeClass::showRewardedVideo();
+    ASSERT_TRUE(host->showing_video());
+    h.advance(SimulatedHost::kVideoSeconds - 0.2);
+    EXPECT_TRUE(host->showing_video()) << "the second video ended early";
+    EXPECT_FALSE(Complete_Ad);
+    h.advance(0.4);
+    EXPECT_FALSE(host->showing_video());
+    EXPECT_TRUE(Complete_Ad);
+    h.tick();
+    EXPECT_TRUE(engine::store().get_bool("isVideoCompleted"));
 }
 
 TEST_F(SimHost, NeverShowsNoVideoAndReportsNothing) {

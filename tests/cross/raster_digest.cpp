@@ -1,12 +1,12 @@
 // Draws a fixed battery of spans, fetches and quads with every pixel-loop set this machine
 // runs and prints one digest per set: "set NAME digest HEX". Built for the host and for
 // aarch64 (run under qemu), so equal digests show the ARM loops give the x86 pixels.
-// With --bench it also times a frame like the spa's while brushing, per set.
-#include <chrono>
+// With --bench it also times a frame like the spa's while brushing, per set, in CPU time.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -14,6 +14,7 @@
 #include "engine/render/raster.h"
 #include "engine/render/raster_kernels.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 
 using namespace engine;
 
@@ -95,6 +96,21 @@ std::uint64_t battery() {
     q.blend = BlendFunc::erase();
     r.draw(q);
     r.pop_clip();
+    // An opaque layer under the squash with its row summary, so opaque rows take the shortcut.
+    Framebuffer solid = image(120, 90, g, true);
+    std::vector<std::uint8_t> kinds(90);
+    for (int y = 0; y < 90; ++y) {
+        const bool opaque = y % 5 != 2;
+        if (opaque)
+            for (int x = 0; x < 120; ++x) solid.at(x, y) |= 0xff000000u;
+        kinds[std::size_t(y)] = opaque ? Texture::opaque_row : Texture::mixed_row;
+    }
+    Quad o;
+    o.image = &solid;
+    o.size = {120, 90};
+    o.row_kinds = kinds.data();
+    o.world = Affine::translation(-7, 13.3f) * Affine::scaling(1, 0.8f);
+    r.draw(o);
     d.add(screen.data(), std::size_t(screen.width()) * screen.height());
     return d.h;
 }
@@ -131,11 +147,18 @@ double brush_frame_ms() {
         q.world = Affine::translation(0, 102.4f) * Affine::scaling(1, 0.8f);
         r.draw(q);
     };
+    // CPU time of this thread: on a loaded machine (or under qemu) wall clock would mostly
+    // measure the other processes.
+    auto cpu_ms = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+    };
     run();
     const int frames = 20;
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = cpu_ms();
     for (int i = 0; i < frames; ++i) run();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames;
+    return (cpu_ms() - t0) / frames;
 }
 
 }  // namespace

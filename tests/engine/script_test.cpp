@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/backend/headless/options.h"
+#include "engine/backend/headless/harness.h"
 #include "engine/backend/headless/script.h"
+#include "engine/backend/headless/script_player.h"
+#include "engine/backend/headless/session.h"
+#include "engine/core/director.h"
 
 using namespace engine;
 
@@ -43,6 +47,20 @@ TEST(Options, GoodAndBadCommandLines) {
         {{"--seconds"}, false},
         {{"--seconds", "soon"}, false},
         {{"--monkey", "0"}, false},
+        // Each number at the ends of the range its message gives, and just outside.
+        {{"--seed", "0"}, true},
+        {{"--seed", "-1"}, false},
+        {{"--seed", "1.5"}, false},
+        {{"--seconds", "0"}, true},
+        {{"--seconds", "86400"}, true},
+        {{"--seconds", "-0.5"}, false},
+        {{"--monkey", "1"}, true},
+        {{"--monkey-tour", "1"}, true},
+        {{"--monkey-tour", "0"}, false},
+        {{"--autoplay", "--cycles", "1"}, true},
+        {{"--autoplay", "--cycles", "0"}, false},
+        {{"--autoplay", "--screenshots", "d", "--screenshot-width", "1"}, true},
+        {{"--autoplay", "--screenshot-width", "0"}, false},
         {{"--host-video", "maybe"}, false},
     };
     for (auto& c : cases) {
@@ -50,7 +68,9 @@ TEST(Options, GoodAndBadCommandLines) {
         for (auto* a : c.args) argv.push_back(const_cast<char*>(a));
         RunOptions o;
         auto err = parse_options(int(argv.size()), argv.data(), o);
-        EXPECT_EQ(!err, c.ok) << (err ? *err : "");
+        EXPECT_EQ(!err, c.ok) << (err ? *err : "") << " for " << c.args.back();
+        // A refusal names the option refused (the first, or the one after --autoplay).
+        if (err) EXPECT_NE(err->find(c.args[c.args.size() > 1 && c.args[0] == std::string("--autoplay")]), std::string::npos) << *err;
     }
     RunOptions o;
     const char* argv[] = {"x", "--headless", "--seconds", "3", "--seed", "9"};
@@ -58,4 +78,58 @@ TEST(Options, GoodAndBadCommandLines) {
     EXPECT_TRUE(o.headless);
     EXPECT_DOUBLE_EQ(o.seconds, 3);
     EXPECT_EQ(o.seed, 9u);
+    const char* zero[] = {"x", "--seed", "0"};
+    ASSERT_FALSE(parse_options(3, const_cast<char**>(zero), o));
+    EXPECT_EQ(o.seed, 0u);
+    EXPECT_TRUE(o.seed_given);
+}
+
+// Scripted gestures reach the game as a finger would, one step a frame: a tap is down then
+// up on the next frame; a drag is down at its start, one move a frame in even steps with the
+// last one on its end point, then the lift there.
+TEST(Script, GesturesReachTheGameAsAFingerWould) {
+    struct Case {
+        const char* script;
+        std::string kinds;         // d down, m move, u up, in the order the game gets them
+        std::vector<Vec2> points;  // design points of each, through the squash
+    } cases[] = {
+        {"tap 100 200\n", "du", {{100, 200}, {100, 200}}},
+        {"down 10 20\nmove 30 40\nup 50 60\n", "dmu", {{10, 20}, {30, 40}, {50, 60}}},
+        {"drag 100 200 400 500 0.1\n", "dmmmmmmu",
+         {{100, 200}, {150, 250}, {200, 300}, {250, 350}, {300, 400}, {350, 450}, {400, 500}, {400, 500}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        Harness h;
+        std::string kinds;
+        std::vector<Vec2> at;
+        Scene* s = Scene::create();
+        TouchListener l;
+        l.on_began = [&](Touch& t, Event&) {
+            kinds += 'd', at.push_back(t.location());
+            return true;
+        };
+        l.on_moved = [&](Touch& t, Event&) { kinds += 'm', at.push_back(t.location()); };
+        l.on_ended = [&](Touch& t, Event&) { kinds += 'u', at.push_back(t.location()); };
+        director().dispatcher().add_touch_listener(std::move(l), s);
+        director().run_with_scene(s);
+        h.tick();
+
+        std::vector<ScriptCommand> cmds;
+        ASSERT_FALSE(parse_script(c.script, "s", cmds));
+        ScriptPlayer player;
+        player.load(cmds);
+        for (int f = 0; f < 30 && !player.finished(); ++f) {
+            player.step(nullptr);
+            h.tick();
+            EXPECT_LE(at.size(), std::size_t(f + 1)) << "one step a frame";
+        }
+        ASSERT_TRUE(player.finished());
+        EXPECT_EQ(kinds, c.kinds);
+        ASSERT_EQ(at.size(), c.points.size());
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            const Vec2 want = Touch(0, design_to_view(c.points[i])).location();
+            EXPECT_LT(at[i].distance(want), 0.01f) << i;
+        }
+    }
 }

@@ -5,6 +5,7 @@
 #include "engine/backend/headless/session.h"
 #include "engine/core/director.h"
 #include "engine/system/store.h"
+#include "tests/support/own_dir.h"
 
 using namespace engine;
 
@@ -29,7 +30,7 @@ TEST(Session, TheMonkeyRelaunchesAGameThatEndsItselfAndKeepsItsPace) {
     o.headless = true;
     o.monkey = 100;
     o.seed = 5;
-    o.store = "/tmp/saga-session-test-store";
+    o.store = (test_support::Own_Dir() / "store.txt").string();
     Session session(o, [] { return std::make_unique<QuittingApp>(); });
     ASSERT_EQ(session.boot(), 0);
     // Ten seconds of play: about ten launches, each one a second of fresh game time.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -8,12 +10,16 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/backend/headless/harness.h"
 #include "engine/system/store.h"
 #include "engine/system/trace.h"
+#include "tests/support/own_dir.h"
 
 using namespace engine;
 
@@ -143,15 +149,43 @@ TEST(Store, DumpIsSortedKeyValueLines) {
 }
 
 TEST(Store, ASaveCutShortLoadsTheNewestCompleteCopy) {
+    // Stopped after the new copy was written and synced but before it took the store's name:
+    // the store and its backup hold the save before, the temporary copy the newest one. Every
+    // save of a launch is newer than the one before it, not only the first.
+    struct Case {
+        const char* what;
+        std::vector<int> saves;  // saves made by each launch; the last one is cut short
+    } cases[] = {
+        {"the first save ever", {1}},
+        {"the second save of a launch", {2}},
+        {"the fifth save of a launch", {5}},
+        {"the first save of a second launch", {2, 1}},
+        {"the third save of a second launch", {1, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        const std::string p = h.store_path();
+        int v = 0;
+        for (int saves : c.saves) {
+            store().open(p);
+            for (int i = 0; i < saves; ++i) {
+                store().set_int("v", ++v);
+                ASSERT_TRUE(store().flush());
+            }
+        }
+        ASSERT_EQ(std::rename(p.c_str(), (p + ".tmp").c_str()), 0);
+        if (std::filesystem::exists(p + ".old")) std::filesystem::copy_file(p + ".old", p);
+        store().open(p);
+        EXPECT_EQ(store().get_int("v"), v);
+        // The next flush puts the newest copy in place for the launch after.
+        store().flush();
+        store().open(p);
+        EXPECT_EQ(store().get_int("v"), v);
+    }
     Harness h;
-    store().set_int("v", 1);
-    store().flush();
     store().set_int("v", 2);
-    store().flush();  // the first version is now the backup
-    // Stopped after the new copy was written and synced but before it took the store's name.
-    std::rename(h.store_path().c_str(), (h.store_path() + ".tmp").c_str());
-    store().open(h.store_path());
-    EXPECT_EQ(store().get_int("v"), 2);
+    store().flush();
     // Stopped while the new copy was being written: the current file is still the newest whole one.
     store().flush();
     write_file(h.store_path() + ".tmp", "# shaadi-saga store 1\ni v=3\n");
@@ -165,9 +199,8 @@ TEST(Store, ASaveCutShortLoadsTheNewestCompleteCopy) {
 // quietly, and the store says what is unsaved until a write goes through again.
 TEST(Store, AnUnwritableStoreIsReportedOnceAndRetried) {
     Harness h;
-    const std::string dir = ::testing::TempDir() + "saga-store-blocked";
-    std::remove((dir + "/store.txt").c_str());
-    ::rmdir(dir.c_str());
+    const std::string dir = (test_support::Own_Dir() / "blocked").string();
+    std::filesystem::remove_all(dir);
     write_file(dir, "a plain file where the store's folder should be");
     store().open(dir + "/store.txt");
     for (int i = 0; i < 20; ++i) {
@@ -181,9 +214,7 @@ TEST(Store, AnUnwritableStoreIsReportedOnceAndRetried) {
     EXPECT_TRUE(store().flush()) << "the retry after the folder can be made";
     EXPECT_FALSE(store().unsaved());
     EXPECT_EQ(log_lines_containing("is written again"), 1u);
-    std::remove((dir + "/store.txt").c_str());
-    std::remove((dir + "/store.txt.old").c_str());
-    ::rmdir(dir.c_str());
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Store, ValuesTheReaderWouldRefuseAreRefusedWhenSet) {
@@ -250,4 +281,161 @@ TEST(Store, FlushesInsideABatchWriteOnceAndAreAllTraced) {
     EXPECT_EQ(trace().of_type("flush").size(), 170u);
     store().open(h.store_path());
     EXPECT_TRUE(store().get_bool("Level_Open[169]"));
+}
+
+namespace {
+
+// A folder of one test's own, empty.
+std::string fresh_dir(const std::string& name) {
+    const std::string dir = (test_support::Own_Dir() / name).string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+std::string store_text(const std::string& lines, unsigned long long sequence) {
+    std::size_t count = 0;
+    for (char c : lines) count += c == '\n';
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : lines) h = (h ^ c) * 16777619u;
+    char end[64];
+    std::snprintf(end, sizeof end, "# end %zu %08x %llu\n", count, h, sequence);
+    return "# shaadi-saga store 1\n" + lines + end;
+}
+
+// Runs the body in a child process and says whether it ended well within a few seconds: a
+// body that blocks for good is a failure, not a suite that never ends.
+bool ends_well_in_a_child(const std::function<bool()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(body() ? 0 : 1);
+    for (int i = 0; i < 500; ++i) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        ::usleep(10000);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return false;
+}
+
+}  // namespace
+
+// A second copy of the game on the same store: it says so once and does not write while the
+// first runs, so nothing the first saves later is dropped; once the first has closed, the
+// second's changes are saved together with everything the first saved.
+TEST(Store, ASecondCopyOnTheSameStoreWaitsForTheFirstAndLosesNothing) {
+    Harness h;
+    const std::string path = fresh_dir("two-copies") + "/store.txt";
+    auto first = std::make_unique<SettingsStore>();
+    first->open(path);
+    first->set_syncing(false);
+    first->set_bool("first_early", true);
+    ASSERT_TRUE(first->flush());
+    trace().clear();
+    SettingsStore second;
+    second.open(path);
+    second.set_syncing(false);
+    EXPECT_TRUE(second.busy());
+    EXPECT_EQ(log_lines_containing("in use by another copy of the game"), 1u);
+    EXPECT_TRUE(second.get_bool("first_early"));
+    first->set_bool("first_late", true);
+    ASSERT_TRUE(first->flush());
+    second.set_bool("second", true);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(second.flush());
+    EXPECT_TRUE(second.unsaved());
+    EXPECT_NE(second.last_error().find("another copy"), std::string::npos) << second.last_error();
+    EXPECT_EQ(log_lines_containing("in use by another copy of the game"), 1u) << "said once";
+    first->set_bool("first_last", true);
+    ASSERT_TRUE(first->flush());
+    first.reset();  // the first window closes
+    ASSERT_TRUE(second.flush());
+    EXPECT_FALSE(second.busy());
+    SettingsStore after;
+    after.open(path + "");
+    for (const char* key : {"first_early", "first_late", "first_last", "second"}) EXPECT_TRUE(after.get_bool(key)) << key;
+}
+
+// The backup is older than the current file by construction, whatever its number says:
+// a current file that reads wins, and only a finished new copy of a save cut short is newer.
+TEST(Store, TheCurrentFileWinsOverABackupWithAHigherNumber) {
+    Harness h;
+    const std::string path = fresh_dir("current-wins") + "/store.txt";
+    write_file(path, store_text("b only_in_current=true\ni n=1\n", 3));
+    write_file(path + ".old", store_text("i n=2\n", 9));
+    SettingsStore s;
+    s.open(path);
+    EXPECT_TRUE(s.get_bool("only_in_current"));
+    EXPECT_EQ(s.get_int("n"), 1);
+}
+
+// Whatever sits at the names a save uses beside the store, a save neither blocks nor follows
+// it, and the store is a plain file with the values afterwards.
+TEST(Store, ThingsPlantedBesideTheStoreNeitherBlockNorMisleadASave) {
+    Harness h;
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> plant;
+    } cases[] = {
+        {"a FIFO at the old temporary name", [](const std::string& p) { ::mkfifo((p + ".tmp").c_str(), 0644); }},
+        {"a FIFO at this writer's temporary name",
+         [](const std::string& p) { ::mkfifo((p + ".tmp-" + std::to_string(::getpid())).c_str(), 0644); }},
+        {"a FIFO at the backup's temporary name", [](const std::string& p) { ::mkfifo((p + ".old.tmp").c_str(), 0644); }},
+        {"a FIFO as the backup", [](const std::string& p) { ::mkfifo((p + ".old").c_str(), 0644); }},
+        {"a FIFO as the lock", [](const std::string& p) { ::mkfifo((p + ".lock").c_str(), 0644); }},
+        {"a link at this writer's temporary name",
+         [](const std::string& p) { ::symlink((p + ".elsewhere").c_str(), (p + ".tmp-" + std::to_string(::getpid())).c_str()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = fresh_dir("planted") + "/store.txt";
+        write_file(path, store_text("i n=1\n", 1));
+        c.plant(path);
+        EXPECT_TRUE(ends_well_in_a_child([&] {
+            SettingsStore s;
+            s.open(path);
+            s.set_syncing(false);
+            s.set_int("n", 2);
+            return s.flush();
+        }));
+        struct stat st {};
+        ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_FALSE(std::filesystem::exists(path + ".elsewhere"));
+        SettingsStore s;
+        s.open(path);
+        EXPECT_EQ(s.get_int("n"), 2);
+    }
+}
+
+// A store path that is a link keeps being one: saves replace its target. A very long file
+// name still gets its backup (the names beside it are shortened to fit).
+TEST(Store, ALinkedStoreIsWrittenThroughAndALongNameKeepsItsBackup) {
+    Harness h;
+    const std::string dir = fresh_dir("names");
+    std::filesystem::create_directories(dir + "/real");
+    const std::string target = dir + "/real/store.txt", link = dir + "/store.txt";
+    ASSERT_EQ(::symlink("real/store.txt", link.c_str()), 0);
+    const std::string long_name = dir + "/" + std::string(250, 's');
+    for (const std::string& path : {link, long_name}) {
+        SCOPED_TRACE(path.size());
+        for (int i = 1; i <= 3; ++i) {
+            SettingsStore s;
+            s.open(path);
+            s.set_syncing(false);
+            EXPECT_EQ(s.get_int("n"), i - 1);
+            s.set_int("n", i);
+            ASSERT_TRUE(s.flush()) << s.last_error();
+        }
+        if (path == link) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced by a file";
+            EXPECT_NE(slurp(target).find("i n=3"), std::string::npos);
+        }
+        // The current copy and a backup: the damaged current file falls back to it.
+        write_file(path == link ? target : path, "damaged");
+        SettingsStore s;
+        s.open(path);
+        EXPECT_EQ(s.get_int("n"), 2) << "no backup was made";
+    }
 }

@@ -24,7 +24,7 @@ protected:
     test_support::Scene_Monkey m{h, GetParam(), {.kinds = 200, .special = 3, .stray = 10, .tap = 150,
                                                  .drag_frames = 30, .view_points = true}};
     int restarts = 0, openings = 0, completions = 0;
-    const Activity_Scene* visit = nullptr;  // the scene the per-visit records belong to
+    test_support::Visit_Watch visit;  // the scene the per-visit records belong to
     bool was_open = false, was_completed = false;
     std::array<bool, 4> was_used{};
 
@@ -35,7 +35,10 @@ protected:
         engine::trace().set_keep_in_memory(false);
         engine::audio().set_keep_log(false);
     }
-    void TearDown() override { reset_globals(); }
+    void TearDown() override {
+        visit.Forget();
+        reset_globals();
+    }
 
     float U(float lo, float hi) { return m.U(lo, hi); }
     int I(int lo, int hi) { return m.I(lo, hi); }
@@ -82,8 +85,7 @@ protected:
             ASSERT_EQ(w.worn->texture_name(), Format("%s%d.png", w.worn_prefix.c_str(), *w.choice));
         }
         const Activity_Scene* s = Scene();
-        if (s != visit) {
-            visit = s;
+        if (visit.New_Visit(const_cast<Activity_Scene*>(s))) {
             was_open = false;
             was_completed = false;
             was_used = {};

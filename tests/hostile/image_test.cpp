@@ -157,6 +157,30 @@ TEST_F(HostileImageFiles, ARefusedImageLogsOneLineAndShowsTheStandIn) {
     }
 }
 
+// A file far larger than any image is refused by its size before any of it is read: one
+// line, the stand-in, and the reading costs no memory (a whole read of this one would take
+// a gigabyte, twice over).
+TEST_F(HostileImageFiles, AHugeImageFileIsRefusedUnread) {
+    const std::string name = "Loading_Bg.jpg";
+    write(name, "\xFF\xD8\xFF");
+    ASSERT_EQ(::truncate((dir_ / name).c_str(), off_t(1) << 30), 0);
+    const long base = own_peak_rss_kb();
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        Sprite* s = Sprite::create(name);
+        int lines = 0;
+        for (auto& e : trace().of_type("log"))
+            lines += e.get("text").find(name + " (1073741824 bytes, more than the") != std::string::npos;
+        _exit(s && s->texture()->is_stand_in() && lines == 1 ? 0 : 3);
+    }
+    int status = 0;
+    struct rusage use {};
+    ASSERT_EQ(wait4(pid, &status, 0, &use), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "not refused with one line naming its size";
+    EXPECT_LT(use.ru_maxrss - base, 64 * 1024);
+}
+
 }  // namespace
 
 namespace {

@@ -3,6 +3,7 @@
 #include "engine/render/framebuffer.h"
 #include "engine/system/store.h"
 #include "tests/mandap/mandap_fixture.h"
+#include "tests/support/shown.h"
 
 namespace mandap_test {
 namespace {
@@ -12,6 +13,7 @@ using Pushes = Level14;
 struct Push_Case {
     int step;
     const char* scene;
+    int praises;  // spoken on the mandap once the close-up has closed
 };
 
 class PushedScene : public Level14, public ::testing::WithParamInterface<Push_Case> {};
@@ -71,6 +73,24 @@ TEST_P(PushedScene, ThePushPausesTheMandapAndTheRestOfItsWaitRunsOutAfterThePop)
     if (c.step == Mandap_Decoration::Sindoor) {
         EXPECT_TRUE(m->Sindoor_Mark->visible()) << "the mark on the bride";
     }
+    // Back on the mandap: the praise and the sparkle, each once, at the step's end.
+    int praises = 0, sparkles = 0;
+    for (auto& e : engine::trace().of_type("sound")) {
+        if (e.t < popped) continue;
+        praises += e.get("file").rfind("Appriciation", 0) == 0;
+        sparkles += e.get("file") == "Sparkle_SFx.mp3";
+    }
+    EXPECT_EQ(praises, c.praises);
+    EXPECT_EQ(sparkles, c.praises);
+    if (c.praises > 0) {
+        // The sparkle is seen on the mark (the point of the squashed screen it lies at).
+        const test_support::Shown burst = test_support::Shown_By(m->Hand);
+        const engine::Vec2 mark = m->Sindoor_Mark->position();
+        const float col = mark.x, row = 921.6f - 0.8f * mark.y;
+        EXPECT_GT(burst.pixels, 50);
+        EXPECT_TRUE(burst.x0 <= col && col <= burst.x1 && burst.y0 <= row && row <= burst.y1)
+            << "the sparkle at " << burst.x0 << ".." << burst.x1 << " x " << burst.y0 << ".." << burst.y1;
+    }
     h.advance(kToolRise);
     const auto tool_sounds = Times_Of("Tool_Exit.mp3");
     ASSERT_GE(tool_sounds.size(), 2u);
@@ -82,8 +102,8 @@ TEST_P(PushedScene, ThePushPausesTheMandapAndTheRestOfItsWaitRunsOutAfterThePop)
 }
 
 INSTANTIATE_TEST_SUITE_P(Mandap, PushedScene,
-                         ::testing::Values(Push_Case{Mandap_Decoration::Hastmelap, "Hastmelap_View"},
-                                           Push_Case{Mandap_Decoration::Sindoor, "Sindhoor_Popup"}),
+                         ::testing::Values(Push_Case{Mandap_Decoration::Hastmelap, "Hastmelap_View", 0},
+                                           Push_Case{Mandap_Decoration::Sindoor, "Sindhoor_Popup", 1}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 TEST_F(Pushes, ThePheraCoversTheScreenThenDissolvesFromTheBottomUp) {

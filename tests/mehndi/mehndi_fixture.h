@@ -26,6 +26,7 @@
 #include "engine/ui/scroll_view.h"
 #include "scenes/mehndi/Hand_Mahendi_View.h"
 #include "scenes/mehndi/Leg_Mahendi_View.h"
+#include "tests/support/own_dir.h"
 
 namespace mehndi_test {
 
@@ -110,6 +111,18 @@ protected:
         ASSERT_FALSE(view->Holding) << "tool " << k << " did not finish, counter " << view->Counter[k];
         Release();
         Settle();
+    }
+    // The same in as few moves as the tool allows: one a point. Returns the moves made.
+    int Use_Quickly(int k) {
+        EXPECT_TRUE(Pick(k)) << "tool " << k;
+        const Vec2 off = Finger_Offset(Mahendi_View::Kind_Of(k));
+        int moves = 0;
+        for (int round = 0; round < 2 && view->Holding; ++round)
+            for (int i = 0; i < Points() && view->Holding; ++i, ++moves) Move(Point(i) + off);
+        EXPECT_FALSE(view->Holding) << "tool " << k << " did not finish, counter " << view->Counter[k];
+        Release();
+        Settle();
+        return moves;
     }
     void Play_Tray(int first) {
         for (int k = first; k < first + 3; ++k) ASSERT_NO_FATAL_FAILURE(Use_Fully(k));
@@ -200,9 +213,7 @@ protected:
     void Shoot(const std::string& name) {
         engine::Framebuffer fb;
         engine::render_frame(fb);
-        const auto dir = std::filesystem::path(SAGA_TEST_OUT_DIR) / "mehndi";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(engine::write_png(fb, (dir / name).string()));
+        EXPECT_TRUE(engine::write_png(fb, (test_support::Own_Dir() / name).string()));
     }
 
     engine::Harness h;

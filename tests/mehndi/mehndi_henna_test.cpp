@@ -2,6 +2,7 @@
 // dryer that dries only what the cone painted.
 #include "engine/render/canvas.h"
 #include "tests/mehndi/mehndi_fixture.h"
+#include "tests/support/shown.h"
 
 namespace mehndi_test {
 namespace {
@@ -14,7 +15,13 @@ TYPED_TEST(Henna, TheSnapshotCoversTheCreamLayerUntilItIsRubbed) {
     auto* v = this->view;
     ASSERT_NO_FATAL_FAILURE(this->Reach_Tool(4));
     EXPECT_TRUE(v->Cream_Layer->visible());
-    EXPECT_EQ(this->Canvas_Alpha(v->Config.limb_at), 255u) << "the bare limb lies over the cream";
+    if constexpr (std::is_same_v<TypeParam, Leg_Mahendi_View>) {
+        // The feet stand apart, leaving the limb's centre bare between them: look at the feet.
+        for (int i = 0; i < this->Points(); ++i)
+            EXPECT_EQ(this->Canvas_Alpha(this->Point(std::size_t(i))), 255u) << "the bare limb lies over the cream at point " << i;
+    } else {
+        EXPECT_EQ(this->Canvas_Alpha(v->Config.limb_at), 255u) << "the bare limb lies over the cream";
+    }
     EXPECT_EQ(this->Canvas_Alpha({2, 1020}), 0u) << "beside the limb the canvas is clear";
 }
 
@@ -75,7 +82,13 @@ TYPED_TEST(Henna, TheConeIsHeldAboveTheFingerAndPaintsEachPointOnce) {
     auto* v = this->view;
     ASSERT_NO_FATAL_FAILURE(this->Reach_Tool(7));
     EXPECT_EQ(v->Points.Count_Tagged(0), this->Points()) << "the design choice resets every mark";
-    EXPECT_EQ(this->Canvas_Alpha(v->Config.design_at), 255u) << "a fresh snapshot hides the design";
+    if constexpr (std::is_same_v<TypeParam, Leg_Mahendi_View>) {
+        // The feet stand apart, leaving the design's centre bare between them: look at the feet.
+        for (int i = 0; i < this->Points(); ++i)
+            EXPECT_EQ(this->Canvas_Alpha(this->Point(std::size_t(i))), 255u) << "a fresh snapshot hides the design at point " << i;
+    } else {
+        EXPECT_EQ(this->Canvas_Alpha(v->Config.design_at), 255u) << "a fresh snapshot hides the design";
+    }
     ASSERT_TRUE(this->Pick(7));
     const Vec2 start = this->Tool_Pos(7);
     this->Move(start + Vec2{0.5f, 0});
@@ -113,6 +126,17 @@ TYPED_TEST(Henna, TheDryerDriesOnlyPointsTheConePainted) {
     EXPECT_EQ(v->Points.Marker(missed)->tag(), 0);
     EXPECT_TRUE(v->Points.Drop(missed)->visible());
     EXPECT_EQ(v->Counter[9], v->Points.Count_Tagged(2));
+
+    // Half-way through the pass the drop of each point dried so far is gone from the picture,
+    // while the drops ahead still show.
+    this->Visit(0, this->Points() / 2);
+    ASSERT_TRUE(v->Holding);
+    std::vector<engine::Node*> dried, wet;
+    for (int i = 0; i < this->Points(); ++i) (v->Points.Marker(i)->tag() == 2 ? dried : wet).push_back(v->Points.Drop(i));
+    ASSERT_GT(dried.size(), 2u);
+    ASSERT_GT(wet.size(), 2u);
+    EXPECT_EQ(test_support::Shown_By(dried).pixels, 0) << "drops left on dried points";
+    EXPECT_GT(test_support::Shown_By(wet).pixels, 0);
 
     for (int round = 0; round < 4 && v->Holding; ++round) this->Visit(0, this->Points());
     ASSERT_FALSE(v->Holding);

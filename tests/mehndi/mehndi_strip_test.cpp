@@ -2,6 +2,7 @@
 // choice that starts the henna tray, and the foot's strip that needs no store at all.
 #include "engine/system/trace.h"
 #include "tests/mehndi/mehndi_fixture.h"
+#include "tests/support/shown.h"
 
 namespace mehndi_test {
 namespace {
@@ -45,6 +46,9 @@ TEST_F(Hand, TheStripArrivesFromItsRightEndAndScrollsToItsLeftEnd) {
 
 TEST_F(Hand, ALockedThumbnailIsNeverChosenEvenAfterTheVideoUntilTappedAgain) {
     ASSERT_NO_FATAL_FAILURE(Reach_Strip());
+    Bring_Into_View(kLocked);
+    // The video badge shows on the locked design, over its thumbnail.
+    EXPECT_GT(test_support::Shown_By(view->Lock[kLocked]).pixels, 100);
     Complete_Ad = true;  // a stale result from earlier must not count
     Tap_Thumb(kLocked);
     EXPECT_FALSE(Complete_Ad);
@@ -59,6 +63,7 @@ TEST_F(Hand, ALockedThumbnailIsNeverChosenEvenAfterTheVideoUntilTappedAgain) {
     h.tick();
     EXPECT_EQ(view->Thumb[kLocked]->color(), engine::Color3B::white());
     EXPECT_FALSE(view->Lock[kLocked]->visible());
+    EXPECT_EQ(test_support::Shown_By(view->Lock[kLocked]).pixels, 0);
     EXPECT_TRUE(engine::store().get_bool(progress::hmehndi_open_key(kLocked)));
     EXPECT_FALSE(Complete_Ad);
     EXPECT_FALSE(Show_Reward_Ad);

@@ -1,7 +1,11 @@
 // Particle systems: description files, emission over time, stop/reset, repeatability, bad files.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/fx/particle_system.h"
 #include "render_fixture.h"
@@ -180,3 +184,33 @@ TEST(ParticleConfig, ParsesTypesAndRejectsNonsense) {
 }
 
 }  // namespace
+
+// Values that pass every check of the description yet would refill a huge system every frame
+// (lives far shorter than a frame): a frame's births stay bounded.
+TEST_F(ParticleTest, AFrameBirthsABoundedNumberWhateverTheValues) {
+    ParticleConfig c;
+    c.max_particles = 100000;
+    c.life = 1e-30f;
+    c.duration = -1;
+    ParticleSystem* ps = ParticleSystem::create(c);
+    scene_->add_child(ps);
+    run(0.5f);
+    EXPECT_LE(ps->particles_born(), std::uint64_t(30) * ParticleSystem::kMaxBirthsPerUpdate);
+    EXPECT_GT(ps->particles_born(), 0u);
+}
+
+// A description file far larger than any description is refused by its size, unread.
+TEST_F(ParticleTest, AHugeDescriptionFileIsRefusedUnread) {
+    const std::string dir = ::testing::TempDir() + "saga-huge-particle";
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/Huge.plist";
+    std::ofstream(path) << "<plist><dict>";
+    ASSERT_EQ(::truncate(path.c_str(), off_t(512) << 20), 0);
+    resources().add_search_dir_front(dir);
+    ParticleSystem* ps = add("Huge.plist");
+    EXPECT_TRUE(ps->is_empty_system());
+    auto lines = log_lines_with("Huge.plist");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("bytes, more than the"), std::string::npos) << lines[0];
+    std::filesystem::remove_all(dir);
+}

@@ -1,15 +1,20 @@
 // Every kernel set this CPU runs gives the scalar set's pixels exactly, over random pixels
 // (premultiplied or not), every covered blend, tints, lengths around the vector widths, and
-// the three fetch loops.
+// the fetch loops; the fetches follow the definition of bilinear sampling; the shortcuts of
+// the quad drawing give the general path's pixels; the loop-by-loop choice of sets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/render/raster.h"
 #include "engine/render/raster_kernels.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 
 using namespace engine;
 using namespace engine::raster;
@@ -33,6 +38,37 @@ struct KernelSets : ::testing::Test {
         return v;
     }
     const Kernels& scalar() { return *available_kernels().front(); }
+    Framebuffer image(int w, int h) {
+        Framebuffer img(w, h);
+        const auto px = pixels(w * h, true);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) img.at(x, y) = px[std::size_t(y * w + x)];
+        return img;
+    }
+};
+
+// Bilinear by definition: texels clamped to the image, each row mixed and rounded in 8.8
+// fixed point, then the two rows.
+std::uint32_t lerp_by_definition(std::uint32_t a, std::uint32_t b, unsigned w) {
+    std::uint32_t out = 0;
+    for (int ch = 0; ch < 4; ++ch) {
+        const unsigned ca = (a >> (8 * ch)) & 0xff, cb = (b >> (8 * ch)) & 0xff;
+        out |= ((ca * (256 - w) + cb * w + 128) >> 8) << (8 * ch);
+    }
+    return out;
+}
+std::uint32_t bilinear_by_definition(const Framebuffer& img, std::int64_t s, std::int64_t t) {
+    const int xi = int(s >> 16), yi = int(t >> 16);
+    const unsigned wx = unsigned(s >> 8) & 0xff, wy = unsigned(t >> 8) & 0xff;
+    auto px = [&](int x, int y) { return img.at(std::clamp(x, 0, img.width() - 1), std::clamp(y, 0, img.height() - 1)); };
+    return lerp_by_definition(lerp_by_definition(px(xi, yi), px(xi + 1, yi), wx),
+                              lerp_by_definition(px(xi, yi + 1), px(xi + 1, yi + 1), wx), wy);
+}
+
+// Restores the table in use when a test has switched sets.
+struct KeepSet {
+    std::string before = kernels().name;
+    ~KeepSet() { use_kernels(before); }
 };
 
 TEST_F(KernelSets, TheScalarSetComesFirstAndTheDefaultIsAvailable) {
@@ -69,8 +105,9 @@ TEST_F(KernelSets, FetchesMatchTheScalarSetBitForBit) {
     for (const Kernels* k : available_kernels()) {
         for (int n : {1, 4, 5, 8, 13, 16, 21, 32, 47, 64, 100}) {
             const auto a = pixels(n + 1, true), b = pixels(n + 1, true);
-            for (unsigned wx : {0u, 1u, 128u, 255u})
-                for (unsigned wy : {0u, 77u, 255u}) {
+            // Odd and even weights: the wide sets take even ones through another multiply.
+            for (unsigned wx : {0u, 1u, 2u, 128u, 254u, 255u})
+                for (unsigned wy : {0u, 2u, 77u, 96u, 254u, 255u}) {
                     std::vector<std::uint32_t> want(static_cast<std::size_t>(n)), got(static_cast<std::size_t>(n));
                     scalar().unit_row(want.data(), n, a.data(), b.data(), wx, wy);
                     k->unit_row(got.data(), n, a.data(), b.data(), wx, wy);
@@ -91,6 +128,179 @@ TEST_F(KernelSets, FetchesMatchTheScalarSetBitForBit) {
             k->gather(got.data(), n, a.data(), left.data(), right.data(), weight.data());
             ASSERT_EQ(got, want) << k->name << " gather n=" << n;
         }
+    }
+}
+
+TEST_F(KernelSets, TheBilinearLoopFollowsTheDefinitionOnEverySet) {
+    const Framebuffer img = image(45, 31);
+    for (const Kernels* k : available_kernels())
+        for (int n : {1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 40}) {
+            // A line through the inside of the image in a random direction: both steps at
+            // most 1/n of the inside, so every sample's four texels are inside.
+            const std::int32_t span = (44 << 16) - 1, down = (30 << 16) - 1;
+            const std::int32_t ds = std::int32_t(gen() % std::uint32_t(2 * span / n + 1)) - span / n;
+            const std::int32_t dt = std::int32_t(gen() % std::uint32_t(2 * down / n + 1)) - down / n;
+            const std::int32_t s = ds >= 0 ? std::int32_t(gen() % std::uint32_t(span - ds * (n - 1) + 1))
+                                           : -ds * (n - 1) + std::int32_t(gen() % std::uint32_t(span + ds * (n - 1) + 1));
+            const std::int32_t t = dt >= 0 ? std::int32_t(gen() % std::uint32_t(down - dt * (n - 1) + 1))
+                                           : -dt * (n - 1) + std::int32_t(gen() % std::uint32_t(down + dt * (n - 1) + 1));
+            std::vector<std::uint32_t> got(std::size_t(n) + 1, 0xdeadbeef);
+            k->bilinear(got.data(), n, img.data(), img.width(), s, t, ds, dt);
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ(got[std::size_t(i)], bilinear_by_definition(img, s + std::int64_t(ds) * i, t + std::int64_t(dt) * i))
+                    << k->name << " n=" << n << " i=" << i << " s=" << s << " t=" << t << " ds=" << ds << " dt=" << dt;
+            ASSERT_EQ(got[std::size_t(n)], 0xdeadbeef) << k->name << " wrote past the end, n=" << n;
+        }
+}
+
+TEST_F(KernelSets, FetchesFollowTheDefinitionAcrossTheEdges) {
+    // Lines running into and out of the image on either side, and rows of whole texels (the
+    // squash's case) starting left of, inside and right of the image.
+    const Framebuffer img = image(29, 11);
+    KeepSet keep;
+    for (const Kernels* k : available_kernels()) {
+        ASSERT_TRUE(use_kernels(k->name));
+        for (int trial = 0; trial < 60; ++trial) {
+            const int n = 1 + int(gen() % 48);
+            const std::int32_t s = std::int32_t(gen() % (40u << 16)) - (6 << 16), t = std::int32_t(gen() % (16u << 16)) - (3 << 16);
+            const std::int32_t ds = std::int32_t(gen() % 0x30000) - 0x18000, dt = std::int32_t(gen() % 0x10000) - 0x8000;
+            std::vector<std::uint32_t> got(static_cast<std::size_t>(n));
+            fetch_bilinear(got.data(), n, img, s, t, ds, dt);
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ(got[std::size_t(i)], bilinear_by_definition(img, s + std::int64_t(ds) * i, t + std::int64_t(dt) * i))
+                    << k->name << " line n=" << n << " i=" << i << " s=" << s << " t=" << t << " ds=" << ds << " dt=" << dt;
+            const int x0 = int(gen() % 50) - 15, y0 = int(gen() % 15) - 2;
+            const unsigned wy = trial % 4 == 0 ? 0 : gen() % 256;
+            fetch_unit_row(got.data(), n, img, x0, y0, 0, wy);
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ(got[std::size_t(i)], bilinear_by_definition(img, std::int64_t(x0 + i) << 16, (std::int64_t(y0) << 16) + (wy << 8)))
+                    << k->name << " whole texels n=" << n << " i=" << i << " x0=" << x0 << " y0=" << y0 << " wy=" << wy;
+        }
+    }
+}
+
+TEST_F(KernelSets, SquashedOpaqueRowsDrawAsTheGeneralPath) {
+    // Row kinds let opaque rows skip the blend; without them every row is fetched and blended.
+    // Opaque, translucent and clear rows, placed anywhere on targets of any size and clip.
+    Framebuffer img = image(53, 40);
+    std::vector<std::uint8_t> kinds(40);
+    for (int y = 0; y < 40; ++y) {
+        const int kind = y % 7 < 4 ? Texture::opaque_row : y % 7 < 6 ? Texture::mixed_row : Texture::clear_row;
+        for (int x = 0; x < 53; ++x) {
+            std::uint32_t& p = img.at(x, y);
+            if (kind == Texture::opaque_row) p |= 0xff000000u;
+            if (kind == Texture::clear_row) p = 0;
+        }
+        // A mixed row keeps at least one pixel that is not opaque.
+        if (kind == Texture::mixed_row) img.at(int(gen() % 53), y) = 0x40102030u;
+        kinds[std::size_t(y)] = std::uint8_t(kind);
+    }
+    KeepSet keep;
+    for (const Kernels* k : available_kernels()) {
+        ASSERT_TRUE(use_kernels(k->name));
+        for (int trial = 0; trial < 24; ++trial) {
+            const int w = 20 + int(gen() % 90), h = 20 + int(gen() % 70);
+            const auto back = pixels(w * h, true);
+            Framebuffer general(w, h), shortcut(w, h);
+            std::copy(back.begin(), back.begin() + w * h, general.data());
+            std::copy(back.begin(), back.begin() + w * h, shortcut.data());
+            Quad q;
+            q.image = &img;
+            q.size = {53, 40};
+            const float squash = trial % 3 == 0 ? 0.8f : trial % 3 == 1 ? 1.0f : 0.55f + float(gen() % 100) / 100.0f;
+            q.world = Affine::translation(float(int(gen() % 80) - 30), float(gen() % 9000) / 100.0f - 20) * Affine::scaling(1, squash);
+            const Rect clip(float(gen() % 30), float(gen() % 30), float(gen() % 80), float(gen() % 80));
+            Renderer rg(general), rs(shortcut);
+            rg.push_clip(clip);
+            rs.push_clip(clip);
+            rg.draw(q);
+            q.row_kinds = kinds.data();
+            rs.draw(q);
+            for (int i = 0; i < w * h; ++i)
+                ASSERT_EQ(shortcut.data()[i], general.data()[i]) << k->name << " trial " << trial << " pixel " << i % w << ","
+                                                                  << i / w << " on " << w << "x" << h << " squash " << squash;
+        }
+    }
+}
+
+// Stand-in tables whose loops tell apart which table each loop was taken from.
+template <int N> void fake_blend(std::uint32_t*, const std::uint32_t*, int, const std::uint8_t*, int, int) {}
+template <int N> void fake_unit_row(std::uint32_t*, int, const std::uint32_t*, const std::uint32_t*, unsigned, unsigned) {}
+template <int N> void fake_vertical(std::uint32_t*, const std::uint32_t*, const std::uint32_t*, int, unsigned) {}
+template <int N> void fake_gather(std::uint32_t*, int, const std::uint32_t*, const std::int32_t*, const std::int32_t*,
+                                  const std::uint8_t*) {}
+template <int N> void fake_bilinear(std::uint32_t*, int, const std::uint32_t*, int, std::int32_t, std::int32_t, std::int32_t,
+                                    std::int32_t) {}
+template <int N> Kernels fake(const char* name) {
+    return {name, fake_blend<N>, fake_unit_row<N>, fake_vertical<N>, fake_gather<N>, fake_bilinear<N>};
+}
+template <int N> bool from(const Kernels& k, Loop l) {
+    switch (l) {
+        case Loop::blend: return k.blend == &fake_blend<N>;
+        case Loop::unit_row: return k.unit_row == &fake_unit_row<N>;
+        case Loop::vertical: return k.vertical == &fake_vertical<N>;
+        case Loop::gather: return k.gather == &fake_gather<N>;
+        case Loop::bilinear: return k.bilinear == &fake_bilinear<N>;
+    }
+    return false;
+}
+
+TEST_F(KernelSets, EachLoopComesFromItsFirstPreferredSetTheCpuRuns) {
+    // CPUs that run up to each set, and one whose sets come in another order: every loop is
+    // taken from the first set of its own list the CPU runs, never from a set off its list.
+    const Kernels scalar_fake = fake<0>("scalar"), sse2 = fake<1>("sse2"), avx2 = fake<2>("avx2"), avx512 = fake<3>("avx512"),
+                  neon = fake<4>("neon");
+    struct Cpu { std::vector<const Kernels*> runs; };
+    const Cpu cpus[] = {{{&scalar_fake}}, {{&scalar_fake, &sse2}}, {{&scalar_fake, &sse2, &avx2}},
+                        {{&scalar_fake, &sse2, &avx2, &avx512}}, {{&avx512, &avx2, &sse2, &scalar_fake}},
+                        {{&scalar_fake, &neon}}};
+    for (const Cpu& cpu : cpus) {
+        const Kernels t = choose_per_loop(cpu.runs, "picked");
+        EXPECT_STREQ(t.name, "picked");
+        for (Loop l : kLoops) {
+            std::string want = "scalar";
+            for (const std::string& p : preferred_sets(l))
+                if (std::any_of(cpu.runs.begin(), cpu.runs.end(), [&](const Kernels* k) { return p == k->name; })) {
+                    want = p;
+                    break;
+                }
+            const bool ok = want == "sse2"     ? from<1>(t, l)
+                            : want == "avx2"   ? from<2>(t, l)
+                            : want == "avx512" ? from<3>(t, l)
+                            : want == "neon"   ? from<4>(t, l)
+                                               : false;
+            // Only a CPU with nothing but the scalar set gets the scalar loops: they are the
+            // real ones, not the stand-in.
+            if (want == "scalar") {
+                EXPECT_EQ(cpu.runs.size(), 1u) << loop_name(l);
+            } else {
+                EXPECT_TRUE(ok) << loop_name(l) << " should come from " << want << " with " << cpu.runs.size() << " sets";
+            }
+        }
+    }
+    // Every loop has a vector set before the scalar one, whichever CPU family runs it.
+    for (Loop l : kLoops) {
+        const auto prefs = preferred_sets(l);
+        EXPECT_TRUE(std::find(prefs.begin(), prefs.end(), "sse2") != prefs.end()) << loop_name(l);
+        EXPECT_TRUE(std::find(prefs.begin(), prefs.end(), "neon") != prefs.end()) << loop_name(l);
+    }
+}
+
+TEST_F(KernelSets, TheDefaultTableIsChosenLoopByLoopFromSetsThisCpuRuns) {
+    const auto sets = available_kernels();
+    ASSERT_STREQ(sets.back()->name, "chosen");
+    const Kernels& chosen = *sets.back();
+    for (Loop l : kLoops) {
+        const std::string from_set = set_of(chosen, l);
+        EXPECT_TRUE(std::any_of(sets.begin(), sets.end() - 1, [&](const Kernels* k) { return from_set == k->name; }))
+            << loop_name(l) << " from " << from_set;
+        // With a vector set here, no loop falls back to the scalar one.
+        if (sets.size() > 2) {
+            EXPECT_NE(from_set, "scalar") << loop_name(l);
+        }
+    }
+    if (!std::getenv("SAGA_SIMD")) {
+        EXPECT_EQ(&kernels(), &chosen);
     }
 }
 

@@ -2,9 +2,12 @@
 // committed golden image (regenerate with SAGA_UPDATE_GOLDEN=1).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
+#include "engine/action/action.h"
 #include "engine/fx/particle_system.h"
 #include "engine/fx/progress_timer.h"
 #include "engine/render/canvas.h"
@@ -13,6 +16,7 @@
 #include "engine/render/label.h"
 #include "engine/render/sprite.h"
 #include "render_fixture.h"
+#include "tests/support/own_dir.h"
 
 using namespace engine;
 using render_test::near_pixel;
@@ -89,6 +93,11 @@ TEST_F(SceneTest, PageTurnsRunInOppositeDirections) {
     Framebuffer fwd = frame_at(TransitionKind::page_forward, 0.25f);
     EXPECT_TRUE(blueish(fwd.at(740, 512)));
     EXPECT_TRUE(reddish(fwd.at(100, 512)));
+    // Along the fold (at three quarters of the width) the uncovered page lies in a soft
+    // shadow: darker than the page beyond it, yet far from a solid black band.
+    const std::uint32_t shade = fwd.at(588, 512), page = fwd.at(740, 512);
+    EXPECT_LT(pixel_b(shade), pixel_b(page) - 40);
+    EXPECT_GT(pixel_b(shade), pixel_b(page) / 2);
     // ... backward lays the new page down from the left edge.
     Framebuffer back = frame_at(TransitionKind::page_backward, 0.25f);
     EXPECT_TRUE(blueish(back.at(100, 512)));
@@ -171,10 +180,130 @@ TEST_F(SceneTest, ComposedSceneMatchesGolden) {
         for (int x = 0; x < fb.width(); ++x)
             if (!near_pixel(fb.at(x, y), want.at(x, y), 2)) ++bad;
     if (bad) {
-        std::filesystem::create_directories(SAGA_TEST_OUT_DIR);
-        write_png(fb, std::string(SAGA_TEST_OUT_DIR) + "/golden_scene.actual.png");
+        write_png(fb, (test_support::Own_Dir() / "golden_scene.actual.png").string());
     }
-    EXPECT_EQ(bad, 0) << "pixels off by more than 2; actual frame in " << SAGA_TEST_OUT_DIR;
+    EXPECT_EQ(bad, 0) << "pixels off by more than 2; actual frame in " << test_support::Own_Dir();
+}
+
+}  // namespace
+
+namespace {
+
+// A parent square with one child square half over it, at each z: the pixel where both lie
+// shows the one drawn last. Equal z keeps the order the children were added in.
+TEST_F(SceneTest, ChildrenAtZeroAndAboveDrawOverTheirParentAndBelowZeroUnderIt) {
+    const std::uint32_t kParent = pack_rgba(200, 0, 0, 255), kChild = pack_rgba(0, 0, 200, 255),
+                        kLater = pack_rgba(0, 200, 0, 255);
+    struct Case {
+        const char* what;
+        std::vector<int> zs;    // the children's z, in the order they are added
+        std::uint32_t overlap;  // what the shared pixel shows
+    } cases[] = {
+        {"below zero: under the parent", {-1}, kParent},
+        {"at zero: over the parent", {0}, kChild},
+        {"above zero: over the parent", {2}, kChild},
+        {"two at zero: the later one on top", {0, 0}, kLater},
+        {"the later one below zero, the first at zero", {0, -1}, kChild},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        director().reset();
+        Scene* s = Scene::create();
+        Sprite* parent = Sprite::create(solid(40, 40, kParent));
+        parent->set_position(100, 100);
+        s->add_child(parent);
+        for (std::size_t i = 0; i < c.zs.size(); ++i) {
+            Sprite* child = Sprite::create(solid(40, 40, i == 0 ? kChild : kLater));
+            child->set_position(40, 40);  // its lower-left quarter over the parent's upper-right one
+            parent->add_child(child, c.zs[i]);
+        }
+        director().run_with_scene(s);
+        run(1.0f / 60);
+        Framebuffer fb;
+        render_frame(fb);
+        const int row = 1023;  // rows count from the top; y up in the scene
+        EXPECT_EQ(fb.at(110, row - 110), c.overlap);
+        EXPECT_EQ(fb.at(90, row - 90), kParent) << "the parent alone";
+        EXPECT_EQ(fb.at(130, row - 130), c.zs.size() == 1 || c.zs[1] < 0 ? kChild : kLater) << "a child alone";
+    }
+}
+
+// A parent's opacity reaches its children only when it cascades it.
+TEST_F(SceneTest, AParentsOpacityReachesItsChildrenOnlyWhenItCascades) {
+    for (bool cascade : {false, true}) {
+        Scene* s = Scene::create();
+        Sprite* parent = Sprite::create(solid(20, 20, pack_rgba(255, 255, 255, 255)));
+        parent->set_position(30, 30);
+        parent->set_opacity(102);
+        parent->set_cascade_opacity(cascade);
+        Sprite* child = Sprite::create(solid(20, 20, pack_rgba(255, 255, 255, 255)));
+        child->set_position(50, 50);  // beside the parent, clear of it
+        parent->add_child(child);
+        s->add_child(parent);
+        Framebuffer fb(100, 100, pack_rgba(0, 0, 0, 255));
+        Renderer r(fb);
+        s->visit(r, Affine::identity(), 255);
+        EXPECT_EQ(pixel_r(fb.at(30, 99 - 30)), 102u) << "the parent itself";
+        EXPECT_EQ(pixel_r(fb.at(70, 99 - 70)), cascade ? 102u : 255u) << "the child, cascading " << cascade;
+    }
+}
+
+// A fade or a tint sets the step nearest to where it is: each frame of a white square fading
+// in, or tinted down, over black shows exactly that step.
+TEST_F(SceneTest, EachFrameOfAFadeOrATintShowsTheNearestStep) {
+    struct Case {
+        const char* what;
+        std::function<ActionPtr()> action;
+        std::uint8_t opacity;
+        double from, to;  // the red channel shown at the start and the end
+    } cases[] = {
+        // 200 steps over a second: a third of the frames fall two thirds of the way between steps.
+        {"fade", [] { return fade_to(1.0f, 200); }, 0, 0, 200},
+        {"tint", [] { return tint_to(1.0f, 55, 55, 55); }, 255, 255, 55},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        director().reset();
+        Scene* s = Scene::create();
+        Sprite* square = Sprite::create(solid(20, 20, pack_rgba(255, 255, 255, 255)));
+        square->set_position(50, 50);
+        square->set_opacity(c.opacity);
+        s->add_child(square);
+        director().run_with_scene(s);
+        square->run_action(c.action());
+        int rounded_away = 0;
+        for (int f = 1; f <= 60; ++f) {
+            director().tick(1.0f / 60);
+            Framebuffer fb(100, 100, pack_rgba(0, 0, 0, 255));
+            Renderer r(fb);
+            s->visit(r, Affine::identity(), 255);
+            const double exact = c.from + (c.to - c.from) * f / 60;
+            const long want = std::lround(exact);
+            rounded_away += want != long(exact);
+            EXPECT_EQ(pixel_r(fb.at(50, 99 - 50)), std::uint32_t(want)) << "frame " << f;
+        }
+        EXPECT_GT(rounded_away, 10);
+    }
+}
+
+// A translucent rectangle blends with what is under it; only an opaque one replaces it.
+TEST_F(SceneTest, TranslucentRectanglesBlendAndOpaqueOnesCover) {
+    struct Case {
+        Color4B fill;
+        std::uint32_t shown;  // over opaque blue (0, 0, 200)
+    } cases[] = {
+        {{0, 0, 0, 90}, pack_rgba(0, 0, 129, 255)},
+        {{255, 255, 255, 128}, pack_rgba(128, 128, 228, 255)},
+        {{0, 0, 0, 0}, pack_rgba(0, 0, 200, 255)},
+        {{255, 0, 0, 255}, pack_rgba(255, 0, 0, 255)},
+    };
+    for (const Case& c : cases) {
+        Framebuffer fb(8, 8, pack_rgba(0, 0, 200, 255));
+        Renderer r(fb);
+        r.fill_rect(Rect(2, 2, 4, 4), c.fill);
+        EXPECT_TRUE(near_pixel(fb.at(3, 3), c.shown, 1)) << int(c.fill.a);
+        EXPECT_EQ(fb.at(0, 0), pack_rgba(0, 0, 200, 255)) << "outside the rectangle";
+    }
 }
 
 }  // namespace

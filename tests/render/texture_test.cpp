@@ -9,6 +9,7 @@
 #include "engine/render/manifest.h"
 #include "engine/render/sprite.h"
 #include "render_fixture.h"
+#include "tests/support/own_dir.h"
 
 using namespace engine;
 
@@ -126,8 +127,7 @@ TEST_F(TextureTest, PngRoundTripUnpremultiplies) {
     fb.at(0, 0) = premultiply(255, 0, 0, 255);
     fb.at(1, 0) = premultiply(0, 200, 100, 128);
     fb.at(2, 1) = 0;
-    const std::string path = std::string(SAGA_TEST_OUT_DIR) + "/roundtrip.png";
-    std::filesystem::create_directories(SAGA_TEST_OUT_DIR);
+    const std::string path = (test_support::Own_Dir() / "roundtrip.png").string();
     ASSERT_TRUE(write_png(fb, path));
     Framebuffer back;
     ASSERT_TRUE(read_png(path, back));

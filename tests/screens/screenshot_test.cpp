@@ -7,6 +7,7 @@
 #include "engine/render/image_io.h"
 #include "engine/render/sprite.h"
 #include "screens_fixture.h"
+#include "tests/support/own_dir.h"
 
 using namespace engine;
 
@@ -17,9 +18,7 @@ protected:
     Framebuffer shoot(const std::string& name) {
         Framebuffer fb;
         render_frame(fb);
-        const std::filesystem::path dir = std::filesystem::path(SAGA_TEST_OUT_DIR) / "screens";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(write_png(fb, (dir / name).string()));
+        EXPECT_TRUE(write_png(fb, (test_support::Own_Dir() / name).string()));
         return fb;
     }
     // The pixel under a design position (through the 0.8 squash), as 0xRRGGBB.

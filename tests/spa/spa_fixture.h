@@ -13,11 +13,14 @@
 #include "common/Hand_Indication.h"
 #include "common/Setting_Panal.h"
 #include "engine/render/canvas.h"
+#include "engine/render/frame.h"
+#include "engine/render/framebuffer.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/menu.h"
 #include "engine/system/audio.h"
 #include "scenes/spa/Bridal_Spa_View.h"
 #include "scenes/spa/Groom_Spa_View.h"
+#include "tests/support/shown.h"
 
 namespace spa_test {
 
@@ -193,6 +196,32 @@ protected:
         Play_Set_5();
         Next_Set();
         Play_Set_6();
+    }
+
+    // How the dirt shows on the face at the start. The face the player sees is the canvas's
+    // capture of the live character; the capture redraws it closely but not to the pixel.
+    struct Dirt_Seen {
+        int live = 0;        // pixels the dust adds to the live character (the canvas hidden)
+        int in_picture = 0;  // how much further the picture is from the bare face than from the live one
+    };
+    Dirt_Seen Dirt() {
+        engine::Node* canvas = view->Face.Canvas();
+        engine::Framebuffer shown, live, bare;
+        engine::render_frame(shown);
+        canvas->set_visible(false);
+        engine::render_frame(live);
+        for (engine::Sprite* d : view->Dust) d->set_visible(false);
+        engine::render_frame(bare);
+        for (engine::Sprite* d : view->Dust) d->set_visible(true);
+        canvas->set_visible(true);
+        return {test_support::Pixels_Differing(live, bare),
+                test_support::Pixels_Differing(shown, bare) - test_support::Pixels_Differing(shown, live)};
+    }
+
+    void Expect_Dirt_Seen() {
+        const Dirt_Seen d = Dirt();
+        EXPECT_GT(d.live, 500) << "the dust is drawn over the face";
+        EXPECT_GT(d.in_picture, 100) << "the face the player sees holds the dust";
     }
 
     int Played(const std::string& file) const {

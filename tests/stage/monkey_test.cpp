@@ -43,7 +43,7 @@ TEST_P(StageMonkey, TwentyThousandEventsKeepTheStageSane) {
     director().run_with_scene(Stage_Decoration::createScene());
     h.advance(2.0);
     int restarts = 0, seated = 0, completions = 0;
-    Stage_Decoration* last = nullptr;
+    test_support::Visit_Watch visit;
     bool counted_seat = false, counted_done = false;
     auto aim = [this]() -> Vec2 {
         auto* s = h.layer<Stage_Decoration>();
@@ -64,7 +64,7 @@ TEST_P(StageMonkey, TwentyThousandEventsKeepTheStageSane) {
         Gesture(aim);
         ASSERT_NO_FATAL_FAILURE(Check_Common()) << "event " << event;
         if (auto* s = h.layer<Stage_Decoration>()) {
-            if (s != last) last = s, counted_seat = counted_done = false;
+            if (visit.New_Visit(s)) counted_seat = counted_done = false;
             for (int c = 0; c < Stage_Decoration::kStyles; ++c)
                 ASSERT_TRUE(s->Image_Counter[c] >= 0 && s->Image_Counter[c] <= Stage_Decoration::Designs(c));
             int figures = 0, garlands = 0;

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/backend/headless/harness.h"
+#include "engine/core/node.h"
+#include "engine/core/ref.h"
 #include "engine/core/math.h"
 
 namespace test_support {
@@ -30,6 +32,22 @@ struct Gesture_Mix {
     int settle_min = 1;    // the pause after a gesture: I(settle_min, settle_max) frames
     int settle_max = 12;
     bool view_points = false;  // touches in window points (y down) instead of design units
+};
+
+// Tells a new visit of a level from the same one seen again. The layer last seen is kept
+// alive: once freed, its address may be handed to the next visit's layer (without the
+// sanitizer's allocator it often is), and an address alone would then miss the new visit.
+class Visit_Watch {
+public:
+    bool New_Visit(engine::Node* layer) {
+        if (layer == seen_.get()) return false;
+        seen_ = engine::RefPtr<engine::Node>(layer);
+        return true;
+    }
+    void Forget() { seen_ = {}; }
+
+private:
+    engine::RefPtr<engine::Node> seen_;
 };
 
 class Scene_Monkey {

@@ -22,7 +22,7 @@ const std::vector<std::string>& sound_recipes();
 
 Pcm synthesise(const std::string& recipe, const engine::ManifestEntry& e);
 Pcm background_music();
-// Spoken words (espeak-ng); an empty clip when the voice is unavailable.
+// Spoken words (Festival's HTS voice); throws std::runtime_error when the voice cannot be run.
 Pcm speak(const std::string& words);
 
 std::string encode_wav(const Pcm& pcm);

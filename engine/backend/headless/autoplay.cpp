@@ -215,16 +215,20 @@ bool Autoplay::between_levels(const std::string& scene) {
 
 void Autoplay::start() {
     route_ = 0;
+    lead_ = 0;
     begin();
 }
 
-void Autoplay::route(int level) {
+void Autoplay::route(int level, int lead) {
     route_ = std::clamp(level, 1, kLevels);
+    lead_ = std::max(0, lead);
     begin();
 }
 
 void Autoplay::begin() {
     arrived_scene_.clear();
+    leading_ = false;
+    lead_reached_ = 0;
     steps_.clear();
     step_started_ = false;
     player_.load({});
@@ -311,16 +315,38 @@ void Autoplay::open_card(int level) {
 }
 
 void Autoplay::enter(int level) {
+    route_tapped_at_ = director().time();
     play({tap(kLevelCard)});
     const std::string name = "level " + std::to_string(level);
     await_scene({"Loading_Screen"}, kSceneTimeout, "the card of " + name + " did not open its loading screen",
-                [this, name](const std::string&, double) {
+                [this, name, level](const std::string&, double) {
                     await_scene({}, kLoadingTimeout, "the loading screen of " + name + " led nowhere",
-                                [this, name](const std::string& scene, double) {
+                                [this, name, level](const std::string& scene, double) {
                                     if (between_levels(scene)) return fail("the loading screen of " + name + " led to " + scene);
                                     arrived_scene_ = scene;
+                                    if (lead_ > 0 && has_plan(level)) lead_in(level);
                                 });
                 });
+}
+
+void Autoplay::lead_in(int level) {
+    leading_ = true;
+    std::vector<ScriptCommand> commands = plans_.at(level).commands;
+    // The author's first wait counts from the tap on the card.
+    if (!commands.empty() && commands.front().kind == ScriptCommand::wait)
+        commands.front().seconds = std::max(0.0, commands.front().seconds - (director().time() - route_tapped_at_));
+    const std::size_t from = scenes_.size();
+    play(std::move(commands));
+    steps_.back().enough = [this, from] {
+        int followed = 0;
+        for (std::size_t i = from; i < scenes_.size(); ++i) {
+            if (between_levels(scenes_[i].first)) return true;  // the level is over
+            ++followed;
+        }
+        lead_reached_ = followed;
+        return followed >= lead_;
+    };
+    then([this] { leading_ = false; });
 }
 
 void Autoplay::on_loading(int level, double entered) {
@@ -404,10 +430,12 @@ void Autoplay::frame(float dt) {
             if (s.kind == Step::play) player_.load(s.commands);
         }
         if (s.kind == Step::play) {
-            if (!player_.finished()) {
+            const bool cut = s.enough && !player_.finger().down && s.enough();
+            if (!player_.finished() && !cut) {
                 player_.step(shot);
                 return;
             }
+            if (cut) player_.load({});
         } else if (s.kind == Step::until) {
             if (!s.done()) {
                 if (director().time() - step_began_ > s.timeout) fail(s.why);

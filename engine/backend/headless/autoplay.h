@@ -58,11 +58,17 @@ public:
     void start();
     // Takes the game from its title screen into the level's own scene (unlocking it with the
     // rewarded video when locked) and stops there, for random play inside one level at a
-    // time. Call right after the game launched.
-    void route(int level);
-    // The route reached its level; the name of the scene the level opened with.
-    bool arrived() const { return !arrived_scene_.empty(); }
+    // time. With lead > 0 it then plays the level by its plan until that many scenes have
+    // followed the first (or the plan runs out), so that random play starts deeper in the
+    // level. Call right after the game launched.
+    void route(int level, int lead = 0);
+    // The route reached its level (and the lead-in is over); the name of the scene the level
+    // opened with.
+    bool arrived() const { return !arrived_scene_.empty() && !leading_; }
     const std::string& arrived_scene() const { return arrived_scene_; }
+    // Scenes that followed the first during the lead-in; fewer than asked for when the plan
+    // ran out first.
+    int lead_reached() const { return lead_reached_; }
     // The screens between levels: a level is over when one of them runs.
     static bool between_levels(const std::string& scene);
     // This frame's input, before the tick.
@@ -79,6 +85,7 @@ private:
     struct Step {
         enum Kind { play, until, act } kind = act;
         std::vector<ScriptCommand> commands;  // play
+        std::function<bool()> enough;         // play: ends it early, between two gestures
         std::function<bool()> done;           // until
         double timeout = 0;
         std::string why;
@@ -99,6 +106,7 @@ private:
     void open_card(int level);
     void on_loading(int level, double entered);
     void enter(int level);
+    void lead_in(int level);
     void play_level(int level, std::vector<ScriptCommand> lead_in, double already);
     void level_ends(int level);
     void finish_story();
@@ -124,6 +132,10 @@ private:
     bool finished_ = false;
     std::string failure_;
     int route_ = 0;  // > 0: only the way into this level
+    int lead_ = 0;   // scenes of the level to play through by its plan after arriving
+    int lead_reached_ = 0;
+    bool leading_ = false;
+    double route_tapped_at_ = 0;  // the tap on the level's card
     std::string arrived_scene_;
 };
 

@@ -31,7 +31,7 @@ Harness::Harness(std::string store_path) : store_path_(std::move(store_path)) {
 Harness::~Harness() {
     reset_engine_state();
     if (own_store_)
-        for (const char* suffix : {"", ".old", ".tmp", ".old.tmp", ".damaged"}) ::unlink((store_path_ + suffix).c_str());
+        for (const char* suffix : {"", ".old", ".tmp", ".old.tmp", ".damaged", ".lock"}) ::unlink((store_path_ + suffix).c_str());
 }
 
 void Harness::tick(int frames) {

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "engine/action/action.h"
+#include "engine/backend/headless/stop_request.h"
 #include "engine/core/director.h"
 #include "engine/render/texture.h"
 #include "engine/system/audio.h"
@@ -34,6 +35,7 @@ constexpr double kDefaultHeadlessSeconds = 60.0;
 // The touring monkey stays in the level it was brought to: the back key is rare.
 constexpr double kTourBackChance = 1.0 / 500;
 constexpr double kPlainBackShare = 0.10;  // the plain monkey's share of back keys
+constexpr long kTourVisitEvents = 1000;     // the most random events of one visit to a level
 void complain(const std::string& text) { std::fprintf(stderr, "shaadi-saga: %s\n", text.c_str()); }
 
 bool is_directory(const std::string& path) {
@@ -147,9 +149,14 @@ int Session::boot() {
         player_.load(script_);
     }
     if (opts_.tour) {
-        // Only the autoplay's way into a level is used: no level scripts are needed.
+        // The autoplay's way into a level, and the level's plan for the lead-ins.
+        std::map<int, LevelPlan> plans;
+        if (std::string err = load_level_plans(opts_.autoplay_scripts, plans); !err.empty()) {
+            complain("--monkey-tour: " + err);
+            return 2;
+        }
         autoplay_ = std::make_unique<Autoplay>(
-            std::map<int, LevelPlan>{}, Autoplay::Options{}, [this] { return app_ && app_->screen_covered(); },
+            std::move(plans), Autoplay::Options{}, [this] { return app_ && app_->screen_covered(); },
             [this](const std::string& path) { return take_screenshot(path); });
     } else if (opts_.autoplay) {
         std::map<int, LevelPlan> plans;
@@ -195,9 +202,9 @@ int Session::boot() {
     apply_frame();
     launch();
     if (opts_.tour && !done_) {
-        tour_level_ = 1;
+        choose_tour_visit();
         tour_routing_ = true;
-        autoplay_->route(tour_level_);
+        autoplay_->route(tour_level_, tour_asked_lead_);
     } else if (autoplay_ && !done_) {
         autoplay_->start();
     }
@@ -359,9 +366,36 @@ void Session::tour_next() {
     input_off_since_ = -1;
     next_event_at_ = 0;
     gesture_.active = false;
-    tour_level_ = tour_level_ % Autoplay::kLevels + 1;
+    choose_tour_visit();
     tour_routing_ = true;
-    autoplay_->route(tour_level_);
+    autoplay_->route(tour_level_, tour_asked_lead_);
+}
+
+void Session::choose_tour_visit() {
+    // Where random play has not started yet comes first: each level's first scene, then one
+    // scene deeper at a time until a lead-in finds no deeper one. After that the scene with
+    // the fewest events is next, so that scenes random play leaves soon (a popup, a short
+    // second scene) are visited more often. A visit counts a little too, so that a scene
+    // random play leaves at once is not chosen for ever.
+    constexpr long kVisitWeight = 5;
+    long best = 0;
+    bool found = false;
+    for (int level = 1; level <= Autoplay::kLevels; ++level) {
+        const auto deepest = tour_deepest_.find(level);
+        const auto& starts = tour_starts_[level];
+        const int depths = deepest != tour_deepest_.end() ? deepest->second + 1 : int(starts.size()) + 1;
+        for (int lead = 0; lead < depths; ++lead) {
+            const auto it = starts.find(lead);
+            const long score = it == starts.end() ? -1
+                             : events_in_scene_[it->second.first] + kVisitWeight * it->second.second;
+            if (!found || score < best) {
+                found = true;
+                best = score;
+                tour_level_ = level;
+                tour_asked_lead_ = lead;
+            }
+        }
+    }
 }
 
 void Session::tour_frame(float dt) {
@@ -382,11 +416,21 @@ void Session::tour_frame(float dt) {
             auto& entered = tour_entered_[tour_level_];
             entered.first = autoplay_->arrived_scene();
             ++entered.second;
+            // A lead-in that asked for more scenes than it found has found the deepest.
+            const int reached = std::min(autoplay_->lead_reached(), tour_asked_lead_);
+            if (reached < tour_asked_lead_) tour_deepest_[tour_level_] = reached;
+            const std::string here = scene_class_name(director().running_scene());
+            auto& start = tour_starts_[tour_level_][reached];
+            if (!Autoplay::between_levels(here)) start.first = here;
+            if (start.first.empty()) start.first = entered.first;
+            ++start.second;
         }
         watch_input_switch();
         return;
     }
-    const long share = std::max(1L, opts_.monkey / Autoplay::kLevels);
+    // Short visits, many of them: each level is entered again and again, its lead-ins
+    // taking turns through its scenes.
+    const long share = std::clamp(opts_.monkey / Autoplay::kLevels, 1L, kTourVisitEvents);
     const bool left = director().ended() || Autoplay::between_levels(scene_class_name(director().running_scene()));
     // A gesture under way finishes before the tour moves on, unless the level is gone.
     if (left || (tour_sent_ >= share && !gesture_.active)) {
@@ -487,7 +531,11 @@ void Session::after_autoplay_frame() {
     if (!done_) autoplay_->start();
 }
 
+bool Session::done() const { return done_ || stop_request() != 0; }
+
 int Session::finish() {
+    const int stopped_by = stop_request();
+    if (stopped_by) complain(std::string("stopped by ") + signal_name(stopped_by) + "; saving and exiting");
     bool output_lost = false;
     if (!opts_.screenshot.empty()) take_screenshot(opts_.screenshot);
     if (screenshot_lost_) output_lost = true;
@@ -520,6 +568,7 @@ int Session::finish() {
                     cycles_done_ == 1 ? "" : "s", status_kib("VmHWM"));
         std::fflush(stdout);
     }
+    if (stopped_by) return 128 + stopped_by;
     if (failed_ || output_lost) return status_ ? status_ : 1;
     return status_;
 }

@@ -44,8 +44,10 @@ public:
     int boot();
     // One frame of dt seconds: scripted/random input for this frame, then the tick.
     void frame(float dt);
-    bool done() const { return done_; }
-    // Screenshot, store dump, monkey summary; returns the process exit status.
+    // Also once a termination request came (see stop_request.h).
+    bool done() const;
+    // Screenshot, store dump, monkey summary; returns the process exit status (128 + the
+    // signal after a termination request).
     int finish();
 
     // The frame's size in pixels, set by the window before boot (its drawable size): every
@@ -77,6 +79,8 @@ private:
     void tour_frame(float dt);
     // Starts the game again and routes it into the tour's next level.
     void tour_next();
+    // The level of the next visit and how many of its scenes the lead-in plays through.
+    void choose_tour_visit();
     void watch_input_switch();
     // A screenshot not saved (the final one, a script's or the autoplay's) fails the run.
     bool take_screenshot(const std::string& path);
@@ -122,6 +126,10 @@ private:
     bool tour_routing_ = false;
     long tour_sent_ = 0;  // events of this visit to the level
     std::map<int, std::pair<std::string, int>> tour_entered_;  // level: its scene, visits
+    std::map<int, int> tour_deepest_;  // level: the most scenes a lead-in found after the first
+    // level: lead -> the scene random play started in after that lead-in, and how often
+    std::map<int, std::map<int, std::pair<std::string, long>>> tour_starts_;
+    int tour_asked_lead_ = 0;
 };
 
 }  // namespace engine

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Runs the autoplay headless and checks what it did.
 
-story GAME SOURCE OUT: one story with a trace and pictures; every level that has its scene
-    (the router's stand-ins excepted) completes exactly once, in order; between levels the
-    next button shows a full-screen advertisement exactly when the level left is in the
-    advertisement table; level 15 ends on the photo.
+story GAME SOURCE OUT PICTURE_CHECK: one story with a trace and pictures; every level that
+    has its scene (the router's stand-ins excepted) completes exactly once, in order; between
+    levels the next button shows a full-screen advertisement exactly when the level left is in
+    the advertisement table; level 15 ends on the photo; no picture shows a black band above
+    or below the squashed screen.
+gallery GAME SOURCE OUT PICTURE_CHECK: the README's level pictures (docs/levels) are the
+    pixels of the autoplay's completion frames at the gallery's width.
 errors GAME SOURCE OUT: a bad command line exits 2 naming the option; a level that cannot be
     unlocked (the rewarded video closed early) stops the autoplay with status 1 and says why.
 soak GAME SOURCE OUT CYCLES: several stories in one process; the live objects, actions and
@@ -53,7 +56,14 @@ def run(cmd, out):
     return p.stdout
 
 
-def check_story(game, source, out):
+def picture_check(tool, *args):
+    p = subprocess.run([tool] + list(args), capture_output=True, text=True)
+    if p.returncode not in (0, 1):
+        sys.exit(f"picture_check failed ({p.returncode}): {p.stderr}")
+    return p.stdout.strip()
+
+
+def check_story(game, source, out, tool):
     run([game, "--headless", "--autoplay", "--trace", "trace.jsonl", "--store", "store.txt",
          "--screenshots", "shots", "--screenshot", "last.png"], out)
     events = [json.loads(line) for line in open(os.path.join(out, "trace.jsonl"))]
@@ -121,11 +131,39 @@ def check_story(game, source, out):
                 problems.append(f"no picture of level {n} at its {moment}")
         if not os.path.isfile(os.path.join(source, "docs", "levels", f"level{n:02d}.png")):
             problems.append(f"the README has no picture of level {n}: run scripts/gallery.sh")
+    shots = sorted(os.path.join(out, "shots", f) for f in os.listdir(os.path.join(out, "shots")))
+    if shots:
+        bands = picture_check(tool, "bands", *shots)
+        if bands:
+            problems.append("black bands:\n" + bands)
     if any(e["type"] == "exit" for e in events):
         problems.append("the game ended itself")
     if problems:
         sys.exit("\n".join(problems))
     print(f"{len(completed)} levels completed in order; stand-ins skipped: {sorted(stand_ins)}")
+
+
+GALLERY_WIDTH = 160  # scripts/gallery.sh's --screenshot-width
+
+
+def check_gallery(game, source, out, tool):
+    run([game, "--headless", "--autoplay", "--store", "store.txt", "--screenshots", "shots",
+         "--screenshot-width", str(GALLERY_WIDTH)], out)
+    pictures = sorted(f for f in os.listdir(os.path.join(source, "docs", "levels")) if f.endswith(".png"))
+    problems = []
+    for name in pictures:
+        frame = os.path.join(out, "shots", name.replace(".png", "_complete.png"))
+        if not os.path.isfile(frame):
+            problems.append(f"docs/levels/{name}: the autoplay made no such completion frame")
+            continue
+        differ = picture_check(tool, "same", os.path.join(source, "docs", "levels", name), frame)
+        if differ:
+            problems.append(differ)
+    if len(pictures) != 15:
+        problems.append(f"{len(pictures)} pictures in docs/levels, expected 15")
+    if problems:
+        sys.exit("\n".join(problems) + "\nthe README's pictures are stale: run scripts/gallery.sh")
+    print(f"{len(pictures)} README pictures equal the autoplay's completion frames")
 
 
 def locked_default(level):
@@ -186,7 +224,9 @@ def check_errors(game, source, out):
 def main():
     mode, game, source, out = sys.argv[1:5]
     if mode == "story":
-        check_story(game, source, out)
+        check_story(game, source, out, sys.argv[5])
+    elif mode == "gallery":
+        check_gallery(game, source, out, sys.argv[5])
     elif mode == "errors":
         check_errors(game, source, out)
     else:

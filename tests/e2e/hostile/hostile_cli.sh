@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # usage: hostile_cli.sh GAME OUTDIR CASE
 set -u
+# Job control: the game gets SIGINT with its default action, as from a terminal, not the
+# ignored SIGINT of a plain background job.
+set -m
 game=$1 out=$2 case=$3
 rm -rf "$out" && mkdir -p "$out"
 fail() { echo "FAIL: $*"; for f in "$out"/*.log; do [ -f "$f" ] && { echo "--- $f"; cat "$f"; }; done; exit 1; }
@@ -25,28 +28,32 @@ hang_values)
 sigterm)
     # A termination request during the run: the frame under way ends, then the run's own
     # finish saves and reports, with nothing freed under it (ASan would say so on stderr).
-    for attempt in 1 2 3; do
+    # The handlers are in place before the trace is opened, so the first trace line is the
+    # moment a request is sure to be caught: each signal is sent at a point the trace shows,
+    # never after a sleep. The run is a day of game time, far longer than any wait here.
+    for step in TERM:ready INT:running HUP:running; do
+        sig=${step%%:*} when=${step#*:}
         rm -f "$out/store.txt" "$out/trace.jsonl"
         "$game" --headless --seconds 86400 --store "$out/store.txt" --trace "$out/trace.jsonl" --dump-store \
             >"$out/run.out" 2>"$out/run.log" &
         pid=$!
-        for _ in $(seq 1 200); do
-            [ -s "$out/trace.jsonl" ] && break
-            sleep 0.05
+        until [ -s "$out/trace.jsonl" ] && { [ "$when" = ready ] || grep -q '"type":"scene"' "$out/trace.jsonl"; }; do
+            kill -0 "$pid" 2>/dev/null || fail "$sig: the game ended before the trace showed it $when"
+            sleep 0.01
         done
-        sleep "0.$((attempt * 3))"
-        kill -TERM "$pid"
+        kill -"$sig" "$pid" || fail "$sig: the game ended before the signal"
         wait "$pid"
         rc=$?
-        [ "$rc" -eq 143 ] || fail "exit status $rc after SIGTERM, expected 143"
-        grep -q 'stopped by TERM; saving and exiting' "$out/run.log" || fail "no message on stderr"
-        grep -q 'ERROR: AddressSanitizer\|runtime error' "$out/run.log" && fail "a sanitizer report"
-        grep -q '^firstLoad=true$' "$out/run.out" || fail "the run's finish (store dump) did not happen"
-        head -n 1 "$out/store.txt" | grep -q '^# shaadi-saga store' || fail "the store was not saved"
+        want=$((128 + $(kill -l "$sig")))
+        [ "$rc" -eq "$want" ] || fail "exit status $rc after SIG$sig, expected $want"
+        grep -q "stopped by $sig; saving and exiting" "$out/run.log" || fail "$sig: no message on stderr"
+        grep -q 'ERROR: AddressSanitizer\|runtime error' "$out/run.log" && fail "$sig: a sanitizer report"
+        grep -q '^firstLoad=true$' "$out/run.out" || fail "$sig: the run's finish (store dump) did not happen"
+        head -n 1 "$out/store.txt" | grep -q '^# shaadi-saga store' || fail "$sig: the store was not saved"
         dump=$("$game" --headless --seconds 0 --store "$out/store.txt" --dump-store 2>"$out/readback.log") ||
-            fail "reading the store back failed"
-        grep -qi 'damaged' "$out/readback.log" && fail "the saved store is damaged"
-        printf '%s\n' "$dump" | grep -q '^firstLoad=true$' || fail "the saved store lacks its keys"
+            fail "$sig: reading the store back failed"
+        grep -qi 'damaged' "$out/readback.log" && fail "$sig: the saved store is damaged"
+        printf '%s\n' "$dump" | grep -q '^firstLoad=true$' || fail "$sig: the saved store lacks its keys"
     done
     ;;
 *) fail "unknown case $case" ;;

@@ -3,7 +3,11 @@
 level was reached by its route and played in, and the events add up.
 
 usage: check_tour.py GAME OUT_DIR EVENTS SEED [SEED...]
+       check_tour.py --table OUT_DIRS MIN_EVENTS SCENE... (after the runs: the events per scene
+       of every run's summary in the folders (a glob) added up; every scene visited, and each
+       scene named, at least MIN_EVENTS)
 """
+import glob
 import os
 import re
 import subprocess
@@ -30,6 +34,8 @@ def check(game, out, events, seed):
         return errors + ["no summary line"], run
     line = lines[0]
     print(line)
+    with open(os.path.join(out, f"summary_{seed}.txt"), "w") as f:
+        f.write(line + "\n")
     m = re.match(r"monkey tour: (\d+) events sent, (\d+) launches, levels entered (\d+) of (\d+), .*?"
                  r"; levels: (.*); events per scene: (.*); scenes visited: (.*)$", line)
     if not m:
@@ -71,7 +77,33 @@ def check(game, out, events, seed):
     return errors, run
 
 
+def table(dirs, least, named):
+    total = {}
+    runs = 0
+    for path in sorted(glob.glob(os.path.join(dirs, "summary_*.txt"))):
+        runs += 1
+        line = open(path).read()
+        per_scene = re.search(r"; events per scene: (.*); scenes visited: (.*)$", line.strip())
+        for item in per_scene.group(1).split(", "):
+            scene, _, n = item.rpartition("=")
+            total[scene] = total.get(scene, 0) + int(n)
+        for scene in per_scene.group(2).split(", "):
+            total.setdefault(scene, 0)
+    print(f"events per scene over {runs} runs, {sum(total.values())} events:")
+    failed = runs == 0
+    for scene in sorted(set(total) | set(named)):
+        if scene in BETWEEN:
+            continue
+        n = total.get(scene, 0)
+        short = n < least
+        failed |= short
+        print(f"  {scene:24s} {n:9d}{'  FEWER THAN %d' % least if short else ''}")
+    sys.exit(1 if failed else 0)
+
+
 def main():
+    if sys.argv[1] == "--table":
+        table(sys.argv[2], int(sys.argv[3]), sys.argv[4:])
     game, out, events = sys.argv[1], sys.argv[2], int(sys.argv[3])
     os.makedirs(out, exist_ok=True)
     failed = False

@@ -119,10 +119,10 @@ export function parseScript(text) {
 // Plays a script on the page with real touches, one frame of the manual clock at a time, as
 // the headless session plays it: `onShot(name)` at each screenshot, `onFrame(state)` after each
 // frame (without it a wait's frames are stepped in one call, the same frames sooner);
-// `frameLimit` stops it after that many frames. Returns the screenshots taken and the touches
-// that did not arrive where they were sent.
+// `frameLimit` stops it after that many frames, `maxSeconds` of game time fail it. Returns the
+// screenshots taken and the touches that did not arrive where they were sent.
 export async function playScript(page, cdp, scriptPath,
-                                 { onShot = async () => {}, onFrame = null, frameLimit = Infinity } = {}) {
+                                 { onShot = async () => {}, onFrame = null, frameLimit = Infinity, maxSeconds = 120 } = {}) {
   const toPage = await viewToPage(page);
   const touch = async (type, p) => {
     const q = toPage(p);
@@ -202,7 +202,7 @@ export async function playScript(page, cdp, scriptPath,
     }
     await step();
     if (frames >= frameLimit) break;
-    if (frames > 60 * 120) throw new Error('the script did not end within 120 s of game time');
+    if (frames > 60 * maxSeconds) throw new Error(`the script did not end within ${maxSeconds} s of game time`);
   }
   return { shots, sentMismatch };
 }
