@@ -4,6 +4,7 @@
 
 #include "bridge/host_config.h"
 #include "engine/system/java.h"
+#include "engine/system/leaving.h"
 #include "engine/system/store.h"
 #include "game/globals.h"
 #include "game/navigation.h"
@@ -16,28 +17,35 @@ void put(const char* key, bool value) {
     engine::store().flush();
 }
 
-void call_host(const char* method) { engine::java::call_static_void(host_config::kHostClass, method, "()V"); }
+// Work of a scene being left calls no host (engine/system/leaving.h), so it records no call
+// either: its status keys would wait for an answer that never comes.
+void call_host(const char* method, void (*record)() = nullptr) {
+    if (engine::leaving_scene_at_work()) return;
+    if (record) record();
+    engine::java::call_static_void(host_config::kHostClass, method, "()V");
+}
 
 }  // namespace
 
 void BridgeClass::requestFullScreenAd() {
-    put(progress::kFullScreenAdStatus, false);
-    call_host("requestNewInterstitial");
+    call_host("requestNewInterstitial", [] { put(progress::kFullScreenAdStatus, false); });
 }
 
 void BridgeClass::showFullScreenAd() { call_host("ShowFullScreenAd"); }
 
 void BridgeClass::requestRewardedVideo() {
-    put(progress::kRewardedVideoAdStatus, false);
-    put(progress::kIsVideoCompleted, false);
-    call_host("requestNewRewardedVideo");
+    call_host("requestNewRewardedVideo", [] {
+        put(progress::kRewardedVideoAdStatus, false);
+        put(progress::kIsVideoCompleted, false);
+    });
 }
 
 void BridgeClass::showRewardedVideo() {
-    Show_Reward_Ad = true;
-    put(progress::kIsVideoClosed, false);
-    put(progress::kIsVideoCompleted, false);
-    call_host("ShowRewardedVideo");
+    call_host("ShowRewardedVideo", [] {
+        Show_Reward_Ad = true;
+        put(progress::kIsVideoClosed, false);
+        put(progress::kIsVideoCompleted, false);
+    });
 }
 
 void BridgeClass::shareImage() { call_host("openShare"); }

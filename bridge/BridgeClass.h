@@ -1,6 +1,6 @@
 // Calls from the game to the host activity's static Java methods (all "()V"). Each records
 // its status keys first (flushed at once), then calls the host; a host without the method
-// is silent.
+// is silent. The work of a scene being left makes none of them.
 #pragma once
 
 class BridgeClass {

@@ -90,19 +90,10 @@ void Hand_Indication::Particle(Vec2 pos, float delay_s, bool complete) {
     ps->set_position(pos);
     ps->stop_system();
     add_child(ps);
-    run_action(seq(delay(delay_s), call([this, ps] {
-                       // A level left while its burst waited (the scene still fading out)
-                       // celebrates nothing over the screen the player went to.
-                       if (!On_Screen()) return;
+    run_action(seq(delay(delay_s), call([ps] {
                        ps->reset_system();
                        audio().play_effect("View_Complete_Sfx.mp3");
                    })));
-}
-
-bool Hand_Indication::On_Screen() const {
-    const Node* root = this;
-    while (root->parent()) root = root->parent();
-    return root == director().running_scene();
 }
 
 void Hand_Indication::Particle_Star(Vec2 pos, float delay_s) { Star_Burst("Star_Tool_Particle_1.plist", pos, delay_s); }

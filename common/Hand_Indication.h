@@ -35,7 +35,5 @@ public:
     static constexpr float kHiddenXY = 10000.0f;
 
 private:
-    // Part of the scene being shown, not of one being left.
-    bool On_Screen() const;
     void Star_Burst(const char* file, engine::Vec2 pos, float delay);
 };

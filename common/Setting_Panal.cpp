@@ -105,6 +105,8 @@ void Setting_Panal::Press(MenuItem* item, void (Setting_Panal::*then)()) {
     keys_->enabled = false;
     director().dispatcher().set_enabled(false);
     audio().play_effect("Tap_Sound.mp3");
+    // The scene is being left from the press on: only the button's own feedback still acts.
+    director().begin_leaving(item);
     item->run_action(seq(scale_to(0.1f, 0.9f * POSX, 0.9f * POSY), scale_to(0.1f, POSX, POSY),
                          call([this, then] { (this->*then)(); })));
 }
@@ -141,7 +143,8 @@ void Setting_Panal::replace_PlayeAre() {
     audio().stop_all_effects();
     const int level = Selected_Level;
     if (level < 1 || level > 15) {
-        // The button switched input off; with nowhere to go it must come back on.
+        // The button switched input off and began the leave; with nowhere to go both end.
+        director().cancel_leaving();
         Touch_Enable();
         return;
     }

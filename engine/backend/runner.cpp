@@ -44,10 +44,10 @@ int run_main(int argc, char** argv, Session::AppFactory factory) {
     if (int rc = session.boot()) return rc;
     install_transition_painter();
     // Headless frames are drawn only when a screenshot asks for one.
-    session.save_screenshot = [](const std::string& path) {
+    session.save_screenshot = [](const std::string& path, std::string& why) {
         Framebuffer fb;
         render_frame(fb);
-        return write_png(fb, path);
+        return write_png(fb, path, &why);
     };
     while (!session.done()) session.frame(1.0f / 60.0f);
     return session.finish();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "engine/system/leaving.h"
 #include "engine/system/log.h"
 #include "engine/system/trace.h"
 
@@ -58,19 +59,40 @@ void Director::run_with_scene(Scene* s) {
     trace().emit("scene", {{"name", scene_class_name(s)}, {"how", "run"}, {"transition", "none"}, {"duration", 0.0}});
 }
 
-void Director::replace_scene(Scene* s, TransitionKind kind, float duration) {
-    if (!s || leaving_work_) return;
+bool Director::replace_scene(Scene* s, TransitionKind kind, float duration) {
+    if (!s || leaving_work_) return false;
     pending_.push_back({Pending::replace, RefPtr<Scene>(s), kind, duration});
+    return true;
 }
 
-void Director::push_scene(Scene* s, TransitionKind kind, float duration) {
-    if (!s || leaving_work_) return;
+bool Director::push_scene(Scene* s, TransitionKind kind, float duration) {
+    if (!s || leaving_work_) return false;
     pending_.push_back({Pending::push, RefPtr<Scene>(s), kind, duration});
+    return true;
 }
 
-void Director::pop_scene(TransitionKind kind, float duration) {
-    if (leaving_work_) return;
+bool Director::pop_scene(TransitionKind kind, float duration) {
+    if (leaving_work_) return false;
     pending_.push_back({Pending::pop, {}, kind, duration});
+    return true;
+}
+
+void Director::begin_leaving(Node* by) {
+    leaving_scene_ = running_;
+    leaving_by_ = by;
+}
+
+void Director::cancel_leaving() {
+    leaving_scene_ = RefPtr<Scene>();
+    leaving_by_ = RefPtr<Node>();
+}
+
+bool Director::left_by_running_scene(const Node* n) const {
+    if (!pending_.empty()) return true;
+    if (!leaving_scene_ || leaving_scene_ != running_) return false;
+    for (const Node* p = n; p; p = p->parent())
+        if (p == leaving_by_.get()) return false;
+    return true;
 }
 
 Scene* Director::running_scene() const { return running_.get(); }
@@ -121,6 +143,7 @@ void Director::apply_pending() {
             }
             running_ = p.scene;
         }
+        cancel_leaving();
         running_->on_enter();
         const bool animate = animated && old;
         trace().emit("scene", {{"name", scene_class_name(running_.get())},
@@ -188,17 +211,19 @@ void Director::tick(float dt) {
     const std::size_t leaving_from = work_.size();
     if (transition_.out) collect_work(transition_.out.get());
     // The scene being transitioned away from keeps animating, but what it runs may no longer
-    // touch input or scenes; nor may the running scene once it has asked to be left.
+    // touch input, sound, the host or scenes; nor may the running scene once it is being left.
     auto each = [&](auto&& step) {
         for (std::size_t i = 0; i < work_.size(); ++i) {
             Node* n = work_[i].get();
             if (!n->is_running()) continue;
-            leaving_work_ = i >= leaving_from;
-            dispatcher_.set_muted(leaving_work_ || !pending_.empty());
+            leaving_work_ = i >= leaving_from || left_by_running_scene(n);
+            dispatcher_.set_muted(leaving_work_);
+            set_leaving_scene_at_work(leaving_work_);
             step(n);
         }
         leaving_work_ = false;
         dispatcher_.set_muted(false);
+        set_leaving_scene_at_work(false);
     };
     each([dt](Node* n) { n->step_actions(dt); });
     each([dt](Node* n) { n->step_timers(dt); });
@@ -234,6 +259,8 @@ void Director::render(Renderer& r) {
 void Director::reset() {
     pending_.clear();
     leaving_work_ = false;
+    set_leaving_scene_at_work(false);
+    cancel_leaving();
     transition_ = ActiveTransition{};
     if (running_) drop(running_);
     running_ = RefPtr<Scene>();

@@ -65,11 +65,20 @@ public:
     void run_with_scene(Scene* s);
     // Scene changes take effect at the next frame boundary, so a handler of the old scene
     // always finishes running on a live scene.
-    // While a transition runs, input stays off until it ends (see EventDispatcher), and the
-    // scene being left can no longer switch input or change scenes: its replacement has begun.
-    void replace_scene(Scene* s, TransitionKind kind = TransitionKind::none, float duration = 0);
-    void push_scene(Scene* s, TransitionKind kind = TransitionKind::none, float duration = 0);
-    void pop_scene(TransitionKind kind = TransitionKind::none, float duration = 0);
+    // While a transition runs, input stays off until it ends (see EventDispatcher). From the
+    // moment a scene's change is asked for, the work of the scene being left (its actions,
+    // timers and updates) switches no input and starts no sound, no host call and no scene
+    // change (engine/system/leaving.h): its replacement has begun. What it started before may
+    // finish. False when the change is refused.
+    bool replace_scene(Scene* s, TransitionKind kind = TransitionKind::none, float duration = 0);
+    bool push_scene(Scene* s, TransitionKind kind = TransitionKind::none, float duration = 0);
+    bool pop_scene(TransitionKind kind = TransitionKind::none, float duration = 0);
+    // A control of the running scene begins to leave it and will ask for the scene change when
+    // its feedback ends (a menu panel button): from now on the scene is being left, except for
+    // the work of `by` and its children. cancel_leaving() undoes it when the control finds
+    // nowhere to go; the scene change ends it.
+    void begin_leaving(Node* by);
+    void cancel_leaving();
     // The scene being shown, or being transitioned to.
     Scene* running_scene() const;
     const ActiveTransition* transition() const { return transition_.in ? &transition_ : nullptr; }
@@ -121,6 +130,8 @@ private:
     // Ends the running transition; input comes back unless another change starts at once.
     void finish_transition(bool end_scene_change);
     bool leaving_scene_work() const { return leaving_work_; }
+    // Whether the work of n (a node of the running scene) is that of a scene being left.
+    bool left_by_running_scene(const Node* n) const;
     void collect_work(Node* n);
     void release_dead();
 
@@ -135,7 +146,9 @@ private:
     std::vector<RefPtr<Scene>> stack_;  // scenes paused under pushed ones, bottom first
     ActiveTransition transition_;
     bool transition_keeps_out_ = false;
-    bool leaving_work_ = false;  // the work of a scene being transitioned away from is running
+    bool leaving_work_ = false;  // the work of a scene being left is running
+    RefPtr<Scene> leaving_scene_;  // begin_leaving(): the scene, and the control leaving it
+    RefPtr<Node> leaving_by_;
     std::vector<Pending> pending_;
     std::vector<RefPtr<Scene>> graveyard_;
 

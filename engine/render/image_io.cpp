@@ -1,6 +1,9 @@
 #include "engine/render/image_io.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -147,8 +150,33 @@ bool read_png(const std::string& path, Framebuffer& out, std::string* error) {
     return ok;
 }
 
-bool write_png(const Framebuffer& fb, const std::string& path) {
-    if (fb.empty()) return false;
+bool write_png_rgba(const unsigned char* rgba, int width, int height, const std::string& path, std::string* error) {
+    auto fail = [error](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    // Encoded in memory first: stb's own file writer never checks its writes or the close, so
+    // a full disk would pass for a saved picture.
+    std::string png;
+    const int encoded = stbi_write_png_to_func(
+        [](void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<const char*>(data), std::size_t(size)); },
+        &png, width, height, 4, rgba, width * 4);
+    if (!encoded || png.empty()) return fail("the picture could not be encoded");
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return fail(std::strerror(errno));
+    const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size() && std::fflush(f) == 0;
+    const int write_errno = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (!written) return fail(std::strerror(write_errno));
+    if (!closed) return fail(std::strerror(errno));
+    return true;
+}
+
+bool write_png(const Framebuffer& fb, const std::string& path, std::string* error) {
+    if (fb.empty()) {
+        if (error) *error = "there is no frame to save";
+        return false;
+    }
     std::vector<unsigned char> straight(std::size_t(fb.width()) * fb.height() * 4);
     unsigned char* q = straight.data();
     const std::uint32_t* src = fb.data();
@@ -156,7 +184,7 @@ bool write_png(const Framebuffer& fb, const std::string& path) {
         Color4B c = unpremultiply(src[i]);
         q[0] = c.r; q[1] = c.g; q[2] = c.b; q[3] = c.a;
     }
-    return stbi_write_png(path.c_str(), fb.width(), fb.height(), 4, straight.data(), fb.width() * 4) != 0;
+    return write_png_rgba(straight.data(), fb.width(), fb.height(), path, error);
 }
 
 void set_png_write_fast(bool fast) { stbi_write_png_compression_level = fast ? 1 : 8; }

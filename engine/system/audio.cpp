@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/director.h"
+#include "engine/system/leaving.h"
 #include "engine/system/log.h"
 #include "engine/system/resources.h"
 #include "engine/system/trace.h"
@@ -32,6 +33,7 @@ std::string locate(const std::string& file) {
 }  // namespace
 
 unsigned Audio::play_effect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+    if (leaving_scene_at_work()) return 0;
     const unsigned id = next_id_++;
     trace().emit("sound", {{"file", file}, {"loop", loop}, {"id", id}});
     AudioCall c{AudioCall::effect, file, loop, id, pitch, pan, gain};
@@ -59,6 +61,7 @@ void Audio::stop_all_effects() {
 }
 
 void Audio::play_background_music(const std::string& file, bool loop) {
+    if (leaving_scene_at_work()) return;
     trace().emit("music", {{"file", file}, {"loop", loop}});
     record({AudioCall::music, file, loop});
     if (backend_) {

@@ -32,6 +32,7 @@ struct AudioCall {
 class Audio {
 public:
     static Audio& instance();
+    // Work of a scene being left starts nothing (engine/system/leaving.h): 0, nothing recorded.
     unsigned play_effect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                          float gain = 1.0f);
     void stop_effect(unsigned id);

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "engine/system/leaving.h"
 #include "engine/system/trace.h"
 
 namespace engine::java {
@@ -41,6 +42,7 @@ bool has_fallback_host() {
 
 bool call_static_void_args(const std::string& class_path, const std::string& method, const std::string& signature,
                            const std::vector<Arg>& args) {
+    if (leaving_scene_at_work()) return false;
     Caller c;
     const char* via = "none";
     {

@@ -5,7 +5,8 @@
 // registered by the game (a simulated host on desktop) answers the same method names.
 // Every call is traced as "host_call" {class, method, signature, via}. A call that finds no
 // class or method does nothing and reports false; it never throws and never leaves a Java
-// exception pending.
+// exception pending. Work of a scene being left calls nothing (engine/system/leaving.h) and
+// reports false.
 #pragma once
 
 #include <functional>

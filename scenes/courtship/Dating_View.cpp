@@ -142,8 +142,6 @@ void Dating_View::Build_Content() {
     Hand->TapEffect({first.x, first.y + 70}, 1.0f, 0.6f, -1, 180);
 }
 
-bool Dating_View::Is_Front() const { return parent() && director().running_scene() == parent(); }
-
 void Dating_View::Tap_Sound() {
     Activity_Scene::Tap_Sound();
     Hand->HideHand();
@@ -183,7 +181,7 @@ void Dating_View::Tap_Heart() {
     // The push pauses this scene, so the meter fills only once the dot connect has popped.
     Heart_Meter->run_action(seq(delay(1.0f), call([this] {
                                     Tool[4]->set_opacity(kUsedUp);
-                                    if (Is_Front()) director().push_scene(Dot_connect::createScene());
+                                    director().push_scene(Dot_connect::createScene());
                                 }),
                                 delay(1.0f), progress_to(1.0f, 100.0f), call([this] {
                                     Hand->Appriciation();

@@ -61,5 +61,4 @@ private:
     // Drops the carried item if it meets one of its free places; true when it did.
     bool Try_Drop(int k);
     void Fly_Back(int k);
-    bool Is_Front() const;
 };

@@ -147,4 +147,4 @@ void Dot_connect::OnTouchEnd(Touch* touch, Event*) {
     Log_Position("Dummy[%d]->setPosition(Vec2(POSX*%0.2f, POSY*%0.2f));");
 }
 
-void Dot_connect::Pop_scene() { Pushed_Scene::Pop_Once(this, Popped); }
+void Dot_connect::Pop_scene() { Pushed_Scene::Pop_Once(Popped); }

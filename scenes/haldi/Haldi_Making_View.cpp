@@ -169,8 +169,6 @@ void Haldi_Making_View::Indication_Show() {
     Hand->OneWayMove(tool + kHintFromTool, heap + kHintAboveHeap, 0, kHintDelay, kHintScale, -1);
 }
 
-bool Haldi_Making_View::Is_Front() const { return parent() && director().running_scene() == parent(); }
-
 bool Haldi_Making_View::OnTouchBegan(Touch* touch, Event*) {
     if (Leaving) return false;
     const Vec2 p = Store_Touch(touch);
@@ -278,11 +276,9 @@ void Haldi_Making_View::Leave() {
     Leaving = true;
     if (Panel)
         for (Menu* m : {Panel->Home_Menu, Panel->Level_Menu, Panel->Replay_Menu, Panel->Next_Menu}) m->set_enabled(false);
-    Held->run_action(seq(move_by(kLeaveStep, kLeaveUp), move_by(kLeaveStep, kLeaveRight), delay(kLeaveWait), call([this] {
-                             // Left by the back key meanwhile: the level selection is on its way.
-                             if (Is_Front())
-                                 director().replace_scene(Haldi_Remove_View::createScene(),
-                                                          TransitionKind::slide_in_right, kSlideIn);
+    Held->run_action(seq(move_by(kLeaveStep, kLeaveUp), move_by(kLeaveStep, kLeaveRight), delay(kLeaveWait), call([] {
+                             director().replace_scene(Haldi_Remove_View::createScene(),
+                                                      TransitionKind::slide_in_right, kSlideIn);
                          })));
 }
 

@@ -71,5 +71,4 @@ private:
     void Settle_Spoon();
     void Stir();
     void Leave();
-    bool Is_Front() const;
 };

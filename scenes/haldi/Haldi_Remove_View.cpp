@@ -235,8 +235,4 @@ void Haldi_Remove_View::Tool_End() {
     Holding = false;
 }
 
-void Haldi_Remove_View::View_Done() {
-    // Left by the back key meanwhile: no fanfare over the level selection.
-    if (parent() && director().running_scene() != parent()) return;
-    Level_Completed();
-}
+void Haldi_Remove_View::View_Done() { Level_Completed(); }

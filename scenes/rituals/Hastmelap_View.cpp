@@ -101,7 +101,7 @@ void Hastmelap_View::Tool_Entry_Exit() {
                              ease_back_out(move_by(kToolMove, up))));
     } else if (s == kPictures) {
         Tool->run_action(seq(delay(kEntryWait), Play("Tool_Exit.mp3"), ease_back_out(move_by(kToolMove, down)),
-                             delay(kPopWait), call([this] { Pushed_Scene::Pop_Once(this, Popped); })));
+                             delay(kPopWait), call([this] { Pushed_Scene::Pop_Once(Popped); })));
     }
 }
 

@@ -8,7 +8,7 @@
 #include "common/Drop_Target.h"
 #include "common/Hand_Indication.h"
 #include "common/Held_Item.h"
-#include "common/Pushed_Scene.h"
+#include "engine/core/director.h"
 #include "common/Setting_Panal.h"
 #include "common/Surround.h"
 #include "engine/action/action.h"
@@ -218,8 +218,7 @@ void Mandap_Decoration::Open_Hastmelap() {
     Disable_touch();
     // The push pauses this scene: the rest of the wait runs out once the hastmelap has popped.
     Held->run_action(seq(delay(kPushWait), call([this] {
-                             Pushed_Scene::Push_Over(this, Hastmelap_View::createScene(), TransitionKind::page_forward,
-                                                     kPushPage);
+                             director().push_scene(Hastmelap_View::createScene(), TransitionKind::page_forward, kPushPage);
                          }),
                          delay(kAfterPush), show(), call([this] {
                              Enable_touch();
@@ -233,8 +232,8 @@ void Mandap_Decoration::Open_Sindoor() {
     Held->run_action(delay(kSindoorHold));
     Disable_touch();
     Sindoor_Mark->run_action(seq(delay(kPushWait), call([this] {
-                                     Pushed_Scene::Push_Over(this, Sindhoor_Popup::createScene(),
-                                                             TransitionKind::page_forward, kPushPage);
+                                     director().push_scene(Sindhoor_Popup::createScene(),
+                                                           TransitionKind::page_forward, kPushPage);
                                  }),
                                  delay(kAfterPush), show(), call([this] {
                                      Hand->Particle(Sindoor_Mark->position(), 0, false);

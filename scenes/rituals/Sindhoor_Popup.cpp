@@ -120,7 +120,7 @@ void Sindhoor_Popup::Line_Full() {
     Dragging = false;
     Sindoor_Hand->run_action(seq(delay(kLeaveWait), call([] { audio().play_effect("Tool_Exit.mp3"); }),
                                  move_by(kLeaveMove, {kHandEntry, 0}), delay(kPopWait),
-                                 call([this] { Pushed_Scene::Pop_Once(this, Popped); })));
+                                 call([this] { Pushed_Scene::Pop_Once(Popped); })));
 }
 
 void Sindhoor_Popup::OnTouchEnd(Touch* touch, Event*) {

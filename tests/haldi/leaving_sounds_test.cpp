@@ -32,8 +32,8 @@ struct Way_Out {
 };
 class LeavingWhilePouring : public Making, public ::testing::WithParamInterface<Way_Out> {};
 
-// The rose water lands on the bowl and the player leaves at once: the drip starts 0.4 s
-// later, during the page turn or the fade, after the way out has stopped every sound.
+// The rose water lands on the bowl and the player leaves at once: the drip would start 0.4 s
+// later, during the page turn or the fade, but the scene being left starts no sound.
 TEST_P(LeavingWhilePouring, TheRoseWaterDripStopsWithTheScene) {
     const Way_Out w = GetParam();
     Use(1);
@@ -48,7 +48,7 @@ TEST_P(LeavingWhilePouring, TheRoseWaterDripStopsWithTheScene) {
         h.tap(w.button.x, w.button.y);
     h.advance(2.5);
     ASSERT_TRUE(Ends_With(h.scene_name(), w.scene)) << h.scene_name();
-    EXPECT_EQ(Played("Water_drop.mp3"), 1) << "the drip did start";
+    EXPECT_EQ(Played("Water_drop.mp3"), 0) << "the scene being left started the drip";
     EXPECT_EQ(Still_Looping(), std::vector<std::string>{}) << w.name;
 }
 

@@ -249,17 +249,14 @@ void Session::launch() {
 }
 
 bool Session::take_screenshot(const std::string& path) {
-    if (!save_screenshot) {
-        report("screenshots are not available in this build");
-        return false;
-    }
-    if (std::string why = prepare_output_file(path); !why.empty()) {
-        report("could not save the screenshot %s: %s", path.c_str(), why.c_str());
-        return false;
-    }
-    bool ok = save_screenshot(path);
-    if (!ok) report("could not save the screenshot %s", path.c_str());
-    return ok;
+    std::string why;
+    if (!save_screenshot)
+        why = "screenshots are not available in this build";
+    else if (why = prepare_output_file(path); why.empty() && save_screenshot(path, why))
+        return true;
+    report("could not save the screenshot %s: %s", path.c_str(), why.c_str());
+    screenshot_lost_ = true;
+    return false;
 }
 
 void Session::run_script_step() {
@@ -540,7 +537,8 @@ int Session::finish() {
     const int stopped_by = stop_request();
     if (stopped_by) complain(std::string("stopped by ") + signal_name(stopped_by) + "; saving and exiting");
     bool output_lost = false;
-    if (!opts_.screenshot.empty() && !take_screenshot(opts_.screenshot)) output_lost = true;
+    if (!opts_.screenshot.empty()) take_screenshot(opts_.screenshot);
+    if (screenshot_lost_) output_lost = true;
     store().flush();
     if (store().unsaved()) {
         complain("progress was not saved (" + store().last_error() + ")");

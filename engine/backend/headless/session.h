@@ -56,7 +56,8 @@ public:
     void set_frame_pixels(PixelSize px) { frame_pixels_ = px; }
 
     // How to save the current frame; set by the backend (the window saves what it presented).
-    std::function<bool(const std::string&)> save_screenshot;
+    // False, with the reason in `why`, when the picture was not saved whole.
+    std::function<bool(const std::string& path, std::string& why)> save_screenshot;
 
     Application* app() const { return app_.get(); }
     long monkey_events_sent() const { return monkey_sent_; }
@@ -81,6 +82,7 @@ private:
     // The level of the next visit and how many of its scenes the lead-in plays through.
     void choose_tour_visit();
     void watch_input_switch();
+    // A screenshot not saved (the final one, a script's or the autoplay's) fails the run.
     bool take_screenshot(const std::string& path);
 
     RunOptions opts_;
@@ -91,6 +93,7 @@ private:
     bool files_checked_ = false;
     int status_ = 0;
     bool failed_ = false;
+    bool screenshot_lost_ = false;
 
     // script
     std::vector<ScriptCommand> script_;

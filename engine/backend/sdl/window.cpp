@@ -1,7 +1,6 @@
 #include "engine/backend/sdl/window.h"
 
 #include <SDL.h>
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +19,7 @@
 #include "engine/backend/sdl/launch_mark.h"
 #include "engine/backend/sdl/mixer_audio.h"
 #include "engine/core/director.h"
+#include "engine/render/image_io.h"
 #include "engine/system/audio.h"
 #include "engine/system/log.h"
 #include "engine/system/url.h"
@@ -55,7 +55,7 @@ private:
     bool draw();
     void present();
     bool create_renderer();
-    bool save_presented(const std::string& path);
+    bool save_presented(const std::string& path, std::string& why);
 
     Session& session_;
     SDL_Window* window_ = nullptr;
@@ -312,8 +312,11 @@ void WindowRun::present() {
     exposed_ = false;
 }
 
-bool WindowRun::save_presented(const std::string& path) {
-    if (!renderer_) return false;
+bool WindowRun::save_presented(const std::string& path, std::string& why) {
+    if (!renderer_) {
+        why = "the window is not open";
+        return false;
+    }
     // The texture still holds the presented frame: drawing it again and reading the back buffer
     // before the next present gives exactly what the window shows.
     if (!drawn_) draw();
@@ -323,11 +326,11 @@ bool WindowRun::save_presented(const std::string& path) {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     std::vector<unsigned char> rgba(std::size_t(w) * h * 4);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), w * 4) != 0) {
-        report("cannot read the window back: %s", SDL_GetError());
+        why = std::string("cannot read the window back: ") + SDL_GetError();
         return false;
     }
     for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-    return stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4) != 0;
+    return write_png_rgba(rgba.data(), w, h, path, &why);
 }
 
 int WindowRun::run() {
@@ -347,7 +350,7 @@ int WindowRun::run() {
     SDL_SetWindowTitle(window_, director().view().title.c_str());
     director().view().exists = true;
     window_resized();
-    session_.save_screenshot = [this](const std::string& path) { return save_presented(path); };
+    session_.save_screenshot = [this](const std::string& path, std::string& why) { return save_presented(path, why); };
 
     const double freq = double(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();

@@ -129,10 +129,10 @@ int run_main(int argc, char** argv, Session::AppFactory factory) {
     g_run->frame.install();
     if (int rc = session.boot()) return rc;
     director().view().exists = true;
-    session.save_screenshot = [](const std::string& path) {
+    session.save_screenshot = [](const std::string& path, std::string& why) {
         Framebuffer fb;
         render_frame(fb);
-        return write_png(fb, path);
+        return write_png(fb, path, &why);
     };
     g_run->last_ms = emscripten_get_now();
     // A page opened in a background tab starts paused.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What a first user meets on the command line: bad paths exit 2 with a message naming the
-# option, the three output files behave alike, a store that cannot be written is reported
-# once, the development log stays off the terminal, and play.sh takes paths from where the
+# option, the three output files behave alike, a screenshot or a store that cannot be written
+# is reported once and fails the run, the development log stays off the terminal, and play.sh takes paths from where the
 # user stands.
 # command_line.sh EXE PLAY_SH LEVEL1_SCRIPT OUT CASE
 set -uo pipefail
@@ -44,6 +44,12 @@ output_folders_made)
     run 0 --headless --seconds 1 --trace t/1/trace.jsonl --store s/1/store.txt --screenshot p/1/shot.png
     for f in t/1/trace.jsonl s/1/store.txt p/1/shot.png; do [ -s "$f" ] || fail "$f was not written"; done
     ;;
+screenshot_unwritable)
+    # The disk takes none of the picture: the run says why and fails.
+    run 1 --headless --seconds 1 --store s.txt --screenshot /dev/full
+    says "could not save the screenshot /dev/full: No space left on device"
+    [ "$(grep -c . err.txt)" -eq 1 ] || fail "more than one line: $(head -c 400 err.txt)"
+    ;;
 store_unwritable)
     # The default store location lies under a plain file, so every flush fails.
     XDG_DATA_HOME="$out/a_file" "$exe" --headless --seconds 3 >out.txt 2>err.txt
@@ -76,6 +82,34 @@ play_sh)
     bash "$play" --headless --seconds 1 --screenshot shots/here.png --store st.txt --trace tr.jsonl \
         >out.txt 2>err.txt || fail "play.sh --headless failed: $(head -c 400 err.txt)"
     for f in shots/here.png st.txt tr.jsonl; do [ -s "$f" ] || fail "play.sh did not write $f where it was run"; done
+    ;;
+play_sh_first_build)
+    # A stand-in cmake that builds like ninja does; play.sh builds into a folder of this test.
+    mkdir -p bin
+    cat > bin/cmake <<'FAKE'
+#!/bin/sh
+[ "$1" = "--build" ] || exit 0
+[ -n "${FAKE_BUILD_FAILS:-}" ] && { echo "[1/2] Building CXX object a.o"; echo "a.cpp:1: error: boom"; exit 1; }
+for i in 1 2 3; do echo "[$i/3] Building CXX object part$i.o"; done
+printf '#!/bin/sh\necho "played $*"\n' > "$2/shaadi-saga" && chmod +x "$2/shaadi-saga"
+FAKE
+    chmod +x bin/cmake
+    export PATH="$out/bin:$PATH" SAGA_PLAY_BUILD="$out/rel"
+    bash "$play" --headless >out.txt 2>err.txt || fail "the first build failed: $(head -c 400 err.txt)"
+    says "Building Shaadi Saga for the first time: about [0-9]* minute"
+    grep -q "played --headless" out.txt || fail "the game did not start after the build"
+    grep -q '^\[' err.txt && fail "progress lines printed without a terminal: $(head -c 400 err.txt)"
+    bash "$play" --headless >out.txt 2>err.txt || fail "the second start failed"
+    grep -q "first time" err.txt && fail "the second start announced a first build"
+    # On a terminal the progress stays on one line, rewritten in place.
+    rm -rf rel
+    script -qec "bash '$play' --headless" /dev/null >tty.txt 2>&1 || fail "the build on a terminal failed"
+    grep -q $'\r\033\[K\[3/3\] Building CXX object part3.o' tty.txt || fail "no progress line: $(head -c 400 tty.txt)"
+    [ "$(grep -c '^\[[0-9]*/3\]' tty.txt)" -eq 0 ] || fail "progress printed line by line: $(head -c 400 tty.txt)"
+    rm -rf rel
+    FAKE_BUILD_FAILS=1 bash "$play" --headless >out.txt 2>err.txt && fail "a failed build started the game"
+    says "a.cpp:1: error: boom"
+    says "The build failed; its whole output is in $out/rel/build.log"
     ;;
 deps)
     # Fake apt-get, dpkg-query and id on PATH: two packages are missing, we are root.
