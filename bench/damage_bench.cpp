@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/Level_Router.h"
-#include "app/globals.h"
+#include "game/globals.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/core/director.h"
 #include "engine/render/damage.h"

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     partial.install();
     Session session(o, [] { return std::make_unique<AppDelegate>("complete"); });
     // Scripts ask for pictures; this run only compares them.
-    session.save_screenshot = [](const std::string&) { return true; };
+    session.save_screenshot = [](const std::string&, std::string&) { return true; };
     if (int rc = session.boot()) return rc;
 
     Framebuffer whole;
