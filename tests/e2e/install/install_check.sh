@@ -22,10 +22,13 @@ for size in 48 64 128 256 512; do
     [ "$dims" = "${size}x${size}" ] || fail "the ${size}px icon is $dims"
 done
 
-# No path of the build or the source tree is compiled into the game (debug information aside).
+# No folder of the build or the source tree is compiled into the game as a place to look for
+# data. Its strings are compared whole: the sanitizers' source locations name the source files
+# (debug information aside), which is not a place the game looks.
 objcopy -O binary --only-section=.rodata "$prefix/bin/shaadi-saga" "$out/rodata.bin" || fail "objcopy failed"
-for tree in "$build" "$src"; do
-    grep -qF "$tree" "$out/rodata.bin" && fail "the executable names $tree"
+strings -n 4 "$out/rodata.bin" > "$out/strings.txt"
+for dir in "$build" "$build/pack" "$src" "$src/scripts" "$src/assets/manifest"; do
+    grep -qFx -e "$dir" -e "$dir/" "$out/strings.txt" && fail "the executable names $dir"
 done
 
 # The moved copy plays the whole story by touch from the title screen, every file found.
