@@ -3,25 +3,15 @@
 //                                 row are most pixels black. One line per bad file, status 1.
 // picture_check same A B       -> A and B have the same size and the same pixels; otherwise
 //                                 says how many differ, status 1.
-#include <stb_image.h>
+#include "tests/e2e/png_image.h"
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 namespace {
-struct Image {
-    int w = 0, h = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> px{nullptr, stbi_image_free};
-    const unsigned char* at(int x, int y) const { return px.get() + (std::size_t(y) * w + x) * 4; }
-};
-
-bool load(const char* path, Image& img) {
-    int n = 0;
-    img.px.reset(stbi_load(path, &img.w, &img.h, &n, 4));
-    if (!img.px) std::fprintf(stderr, "picture_check: cannot read %s: %s\n", path, stbi_failure_reason());
-    return bool(img.px);
-}
+using e2e::Image;
+bool load(const char* path, Image& img) { return e2e::load("picture_check", path, img); }
 
 bool black(const unsigned char* p) { return p[0] < 24 && p[1] < 24 && p[2] < 24; }
 

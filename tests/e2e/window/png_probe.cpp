@@ -3,7 +3,7 @@
 // png_probe diff A B             -> the mean absolute channel difference of B against A,
 //                                   B sampled at A's size, and the share of pixels within 24
 // png_probe make FILE W H RRGGBB -> writes an opaque image of one colour with a white border
-#include <stb_image.h>
+#include "tests/e2e/png_image.h"
 #include <stb_image_write.h>
 
 #include <cmath>
@@ -14,18 +14,8 @@
 #include <vector>
 
 namespace {
-struct Image {
-    int w = 0, h = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> px{nullptr, stbi_image_free};
-    const unsigned char* at(int x, int y) const { return px.get() + (std::size_t(y) * w + x) * 4; }
-};
-
-bool load(const char* path, Image& img) {
-    int n = 0;
-    img.px.reset(stbi_load(path, &img.w, &img.h, &n, 4));
-    if (!img.px) std::fprintf(stderr, "png_probe: cannot read %s: %s\n", path, stbi_failure_reason());
-    return bool(img.px);
-}
+using e2e::Image;
+bool load(const char* path, Image& img) { return e2e::load("png_probe", path, img); }
 }  // namespace
 
 int main(int argc, char** argv) {
